@@ -1,0 +1,21 @@
+// The program: writes 1, 21, 2, 23, ... 15, 49, one number a line, with a
+// one-second pause after each number, and exits with status 0.
+#include <cstdint>
+
+#include "console/console.h"
+
+int main() {
+  std::int32_t pair = 1;
+  std::int32_t odd = 21;
+  std::int32_t total = 21;  // sum of the odd numbers written so far
+  for (;;) {
+    say(pair, 1.0, true);
+    say(odd, 1.0, true);
+    if (total == 525) {
+      return 0;
+    }
+    pair += 1;
+    odd += 2;
+    total += odd;
+  }
+}

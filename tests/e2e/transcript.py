@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""End-to-end runs of the built program: transcript, pacing and exit status.
+
+Usage: transcript.py --case NAME [--windows] -- PROGRAM [PROGRAM ARGS...]
+
+PROGRAM may be several words (for instance "wine oddrun.exe"). --windows
+expects CR LF line ends on a pipe and ignores the escape sequences a
+Windows console adds on a terminal.
+"""
+import argparse
+import os
+import re
+import select
+import subprocess
+import sys
+import time
+import tty
+
+NUMBERS = [n for pair in zip(range(1, 16), range(21, 50, 2)) for n in pair]
+MIN_SECONDS = 30.0     # thirty pauses of 1000 ms
+TIMEOUT_SECONDS = 100  # a run that takes this long has hung
+# Terminal pacing bounds, loose enough for a busy machine: a number's line end
+# comes a full pause after it, the next number right after the line end.
+MIN_PAUSE_SEEN = 0.5
+MAX_GAP_SEEN = 0.5
+
+NOISE = re.compile(rb"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)|\x1b[=>()][0-9A-Za-z]?|\r")
+
+
+def transcript(line_end):
+    return b"".join(b"%d%s" % (n, line_end) for n in NUMBERS)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run(command, stdout=subprocess.PIPE, env=None, **popen):
+    """Runs command to its end; returns (exit status, stdout, stderr, seconds)."""
+    start = time.monotonic()
+    proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=stdout,
+                            stderr=subprocess.PIPE, env=env, **popen)
+    out, err = proc.communicate(timeout=TIMEOUT_SECONDS)
+    return proc.returncode, out or b"", err, time.monotonic() - start
+
+
+def expect_clean_run(status, err, seconds, opts):
+    check(status == 0, f"exit status {status}, expected 0")
+    check(seconds >= MIN_SECONDS, f"the run took {seconds:.3f} s, under {MIN_SECONDS} s")
+    if not opts.windows:  # Wine may report on stderr about itself
+        check(err == b"", f"stderr was not empty: {err[:200]!r}")
+
+
+def pipe_case(opts, arguments=()):
+    status, out, err, seconds = run(opts.program + list(arguments))
+    expected = transcript(b"\r\n" if opts.windows else b"\n")
+    check(out == expected, f"transcript differs:\n got {out!r}\nwant {expected!r}")
+    expect_clean_run(status, err, seconds, opts)
+    return f"{len(NUMBERS)} lines, exit 0, {seconds:.3f} s"
+
+
+ODD_ARGUMENTS = ["--help", "-h", "/?", "", "a b", "*", "$HOME", "ünï", "--", "15"]
+
+
+def read_terminal(command):
+    """Runs command on a raw pseudo-terminal; returns (status, err, seconds, bytes, times)."""
+    leader, follower = os.openpty()
+    tty.setraw(follower)
+    start = time.monotonic()
+    proc = subprocess.Popen(command, stdin=follower, stdout=follower,
+                            stderr=subprocess.PIPE)
+    os.close(follower)
+    data, times = bytearray(), []
+    while True:
+        ready, _, _ = select.select([leader], [], [], TIMEOUT_SECONDS)
+        check(ready, "the program went silent")
+        try:
+            chunk = os.read(leader, 4096)
+        except OSError:  # EIO: every writer of the terminal has gone
+            break
+        if not chunk:
+            break
+        now = time.monotonic()
+        data += chunk
+        times += [now] * len(chunk)
+    os.close(leader)
+    err = proc.stderr.read()
+    status = proc.wait(timeout=TIMEOUT_SECONDS)
+    return status, err, time.monotonic() - start, bytes(data), times
+
+
+def terminal_case(opts):
+    status, err, seconds, data, times = read_terminal(opts.program)
+    # Keep only the program's own bytes, each with the time it arrived.
+    kept = bytearray()
+    kept_times = []
+    last = 0
+    for noise in list(NOISE.finditer(data)) if opts.windows else []:
+        kept += data[last:noise.start()]
+        kept_times += times[last:noise.start()]
+        last = noise.end()
+    kept += data[last:]
+    kept_times += times[last:]
+    expected = transcript(b"\n")
+    check(bytes(kept) == expected, f"terminal transcript differs:\n got {bytes(kept)!r}\nwant {expected!r}")
+
+    pauses = []
+    at = 0
+    for i, n in enumerate(NUMBERS):
+        digits = len(str(n))
+        shown, line_end = kept_times[at], kept_times[at + digits]
+        pauses.append(line_end - shown)
+        check(line_end - shown >= MIN_PAUSE_SEEN,
+              f"{n}: its line end came {line_end - shown:.3f} s after it, not after its pause")
+        at += digits + 1
+        if i + 1 < len(NUMBERS):
+            gap = kept_times[at] - line_end
+            check(gap <= MAX_GAP_SEEN, f"{NUMBERS[i + 1]} came {gap:.3f} s after the line end before it")
+    expect_clean_run(status, err, seconds, opts)
+    return f"paced: pauses seen {min(pauses):.3f}..{max(pauses):.3f} s, {seconds:.3f} s in all"
+
+
+CASES = {
+    "pipe": pipe_case,
+    "pipe_with_arguments": lambda opts: pipe_case(opts, ODD_ARGUMENTS),
+    "terminal": terminal_case,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--case", required=True, choices=sorted(CASES))
+    parser.add_argument("--windows", action="store_true")
+    parser.add_argument("program", nargs="+")
+    opts = parser.parse_args()
+    try:
+        summary = CASES[opts.case](opts)
+    except (Failure, subprocess.TimeoutExpired) as failure:
+        print(f"FAIL {opts.case}: {failure}")
+        return 1
+    print(f"ok {opts.case}: {summary}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,38 @@
+// A stand-in for the platform layer: sleep_ms records the count it was asked
+// for instead of sleeping, and std::cout is caught in a buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct SleepCall {
+  std::uint32_t ms;
+  std::size_t after_bytes;  // how much had been written when it was asked
+};
+
+// While alive, redirects std::cout into a buffer and records every sleep_ms.
+// One at a time; not thread-safe.
+class Recorder {
+ public:
+  Recorder();
+  ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // The bytes written so far.
+  std::string out() const { return buffer_.str(); }
+  const std::vector<SleepCall>& sleeps() const { return sleeps_; }
+  // The bytes with each sleep shown in place as "[ms]", e.g. "21[1000]\n".
+  std::string timeline() const;
+
+  void note_sleep(std::uint32_t ms);
+
+ private:
+  std::stringbuf buffer_;
+  std::streambuf* saved_;
+  std::vector<SleepCall> sleeps_;
+};

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <iomanip>
+#include <limits>
+#include <locale>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "tests/recorder.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct Case {
+  const char* name;
+  std::function<void()> call;
+  std::string timeline;  // bytes written, with each sleep shown as "[ms]"
+};
+
+void expect_timelines(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    Recorder recorder;
+    c.call();
+    EXPECT_EQ(recorder.timeline(), c.timeline) << c.name;
+  }
+}
+
+TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
+  char mutable_text[] = "mut";
+  const char* null_text = nullptr;
+  expect_timelines({
+      {"text", [] { say("hi"s, 0.5, true); }, "hi[500]\n"},
+      {"text with NUL and high bytes", [] { say("a\0b\xff"s, 0.0, false); },
+       "a\0b\xff[0]"s},
+      {"empty text", [] { say(""s, 0.5, true); }, "[500]\n"},
+      {"literal is a text, not a bool", [] { say("hi", 1.0, false); },
+       "hi[1000]"},
+      {"mutable C string", [&] { say(mutable_text, 0.0, false); }, "mut[0]"},
+      {"null C string is empty", [&] { say(null_text, 0.0, true); }, "[0]\n"},
+      {"string_view", [] { say(std::string_view("view"), 0.0, false); },
+       "view[0]"},
+      {"int", [] { say(21, 1.0, true); }, "21[1000]\n"},
+      {"negative int", [] { say(-7, 0.0, false); }, "-7[0]"},
+      {"zero", [] { say(0, 0.0, false); }, "0[0]"},
+      {"int max", [] { say(std::numeric_limits<std::int32_t>::max(), 0, 0); },
+       "2147483647[0]"},
+      {"int min", [] { say(std::numeric_limits<std::int32_t>::min(), 0, 0); },
+       "-2147483648[0]"},
+      {"char", [] { say('A', 0.25, true); }, "A[250]\n"},
+      {"char NUL", [] { say('\0', 0.0, false); }, "\0[0]"s},
+      {"true", [] { say(true, 0.0, true); }, "True[0]\n"},
+      {"false", [] { say(false, 0.0, true); }, "False[0]\n"},
+      {"flag clear runs together",
+       [] {
+         say(1, 0.0, false);
+         say(2, 0.0, false);
+       },
+       "1[0]2[0]"},
+  });
+}
+
+TEST(Say, TurnsThePauseIntoWholeMilliseconds) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Pause {
+    double seconds;
+    std::uint32_t ms;
+  };
+  const Pause pauses[] = {
+      {1.0, 1000},         {1.9999, 1999},     {0.0009, 0},
+      {0.0, 0},            {-0.0, 0},          {0.001, 1},
+      {-1.0, 0},           {-1e300, 0},        {nan, 0},
+      {-inf, 0},           {inf, 4294967294U}, {1e300, 4294967294U},
+      {4294967.2949, 4294967294U},             {4294967.295, 4294967294U},
+      {4294967.2935, 4294967293U},
+  };
+  for (const Pause& p : pauses) {
+    Recorder recorder;
+    say(1, p.seconds, false);
+    say("x", p.seconds, false);
+    say('x', p.seconds, false);
+    say(true, p.seconds, false);
+    ASSERT_EQ(recorder.sleeps().size(), 4U) << p.seconds;
+    for (const SleepCall& call : recorder.sleeps()) {
+      EXPECT_EQ(call.ms, p.ms) << "pause " << std::setprecision(17)
+                               << p.seconds;
+    }
+  }
+}
+
+// A caller may leave std::cout with other flags, a width or a locale that
+// groups digits; the values still come out in their one fixed form.
+struct Grouping : std::numpunct<char> {
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+  std::string do_truename() const override { return "yes"; }
+};
+
+TEST(Say, IgnoresTheStreamsFormatState) {
+  Recorder recorder;
+  std::cout.imbue(std::locale(std::locale::classic(), new Grouping));
+  std::cout << std::hex << std::showpos << std::boolalpha;
+  std::cout.width(9);
+  say(1234567, 0.0, false);
+  say(true, 0.0, false);
+  say('c', 0.0, false);
+  say("t", 0.0, false);
+  std::cout.imbue(std::locale::classic());
+  std::cout << std::dec << std::noshowpos << std::noboolalpha;
+  std::cout.width(0);
+  EXPECT_EQ(recorder.out(), "1234567Truect");
+}
+
+TEST(Say, PausesAndEndsTheLineEvenWhenTheStreamHasFailed) {
+  Recorder recorder;
+  std::cout.setstate(std::ios::badbit);
+  say(5, 1.0, true);
+  say("x", 0.5, true);
+  ASSERT_EQ(recorder.sleeps().size(), 2U);
+  EXPECT_EQ(recorder.sleeps()[0].ms, 1000U);
+  EXPECT_EQ(recorder.sleeps()[1].ms, 500U);
+}
+
+}  // namespace
