@@ -52,8 +52,7 @@ def run(command, stdout=subprocess.PIPE, env=None, **popen):
 def expect_clean_run(status, err, seconds, opts):
     check(status == 0, f"exit status {status}, expected 0")
     check(seconds >= MIN_SECONDS, f"the run took {seconds:.3f} s, under {MIN_SECONDS} s")
-    if not opts.windows:  # Wine may report on stderr about itself
-        check(err == b"", f"stderr was not empty: {err[:200]!r}")
+    check(err == b"", f"stderr was not empty: {err[:200]!r}")
 
 
 def pipe_case(opts, arguments=()):
