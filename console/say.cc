@@ -1,3 +1,4 @@
+#include <array>
 #include <charconv>
 #include <iostream>
 #include <limits>
@@ -21,17 +22,20 @@ void pause_then_end(double pause, bool line_end) {
 
 }  // namespace
 
+// The text arrives as a copy of the caller's, by design.
+// cppcheck-suppress passedByValue
 void say(std::string text, double pause, bool line_end) {
   write(text);
   pause_then_end(pause, line_end);
 }
 
 void say(std::int32_t value, double pause, bool line_end) {
-  char digits[std::numeric_limits<std::int32_t>::digits10 + 2];  // sign + 10
-  const auto [end, error] =
-      std::to_chars(std::begin(digits), std::end(digits), value);
-  static_cast<void>(error);  // cannot fail: the buffer fits every int32
-  write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  // A sign and ten digits: enough for every 32-bit value, so it cannot fail.
+  std::array<char, std::numeric_limits<std::int32_t>::digits10 + 2> digits{};
+  const std::to_chars_result written =
+      std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  write(std::string_view(
+      digits.data(), static_cast<std::size_t>(written.ptr - digits.data())));
   pause_then_end(pause, line_end);
 }
 

@@ -3,6 +3,8 @@
 #include "console/console.h"
 #include "platform/env.h"
 
+// The text arrives as a copy of the caller's, by design.
+// cppcheck-suppress passedByValue
 void ysay(std::string text, double pause, bool line_end) {
   if (!text.empty()) {
     // Multiply first, then divide, then truncate once: every byte gets the

@@ -43,11 +43,11 @@ void sleep_ms(std::uint32_t ms) {
 void prepare_console() {
   // A reader that goes away must not end the run: a failed write stays a
   // failed write, as it is on Windows.
-  std::signal(SIGPIPE, SIG_IGN);
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
   // glibc line-buffers a terminal, which would hold a number back until its
   // line end; unbuffered, each write shows before the pause after it. Pipes
   // and files keep the C library's buffering.
   if (isatty(STDOUT_FILENO) == 1) {
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    static_cast<void>(std::setvbuf(stdout, nullptr, _IONBF, 0));
   }
 }

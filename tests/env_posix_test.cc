@@ -36,7 +36,7 @@ TEST(SleepMs, IsNotShortenedBySignalsThatHaveAHandler) {
   const auto slept = std::chrono::steady_clock::now() - start;
   done.store(true);
   interrupter.join();
-  signal(SIGUSR1, SIG_DFL);
+  static_cast<void>(signal(SIGUSR1, SIG_DFL));
 
   EXPECT_GE(slept, std::chrono::milliseconds(150));
   EXPECT_GT(handled.load(), 10) << "the signals did not reach the sleep";

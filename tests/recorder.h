@@ -24,10 +24,10 @@ class Recorder {
   Recorder& operator=(const Recorder&) = delete;
 
   // The bytes written so far.
-  std::string out() const { return buffer_.str(); }
-  const std::vector<SleepCall>& sleeps() const { return sleeps_; }
+  [[nodiscard]] std::string out() const { return buffer_.str(); }
+  [[nodiscard]] const std::vector<SleepCall>& sleeps() const { return sleeps_; }
   // The bytes with each sleep shown in place as "[ms]", e.g. "21[1000]\n".
-  std::string timeline() const;
+  [[nodiscard]] std::string timeline() const;
 
   void note_sleep(std::uint32_t ms);
 

@@ -8,6 +8,7 @@
 #include <locale>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "tests/recorder.h"
@@ -31,7 +32,7 @@ void expect_timelines(const std::vector<Case>& cases) {
 }
 
 TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
-  char mutable_text[] = "mut";
+  std::string mutable_text = "mut";
   const char* null_text = nullptr;
   expect_timelines({
       {"text", [] { say("hi"s, 0.5, true); }, "hi[500]\n"},
@@ -40,16 +41,19 @@ TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
       {"empty text", [] { say(""s, 0.5, true); }, "[500]\n"},
       {"literal is a text, not a bool", [] { say("hi", 1.0, false); },
        "hi[1000]"},
-      {"mutable C string", [&] { say(mutable_text, 0.0, false); }, "mut[0]"},
+      {"mutable C string", [&] { say(mutable_text.data(), 0.0, false); },
+       "mut[0]"},
       {"null C string is empty", [&] { say(null_text, 0.0, true); }, "[0]\n"},
       {"string_view", [] { say(std::string_view("view"), 0.0, false); },
        "view[0]"},
       {"int", [] { say(21, 1.0, true); }, "21[1000]\n"},
       {"negative int", [] { say(-7, 0.0, false); }, "-7[0]"},
       {"zero", [] { say(0, 0.0, false); }, "0[0]"},
-      {"int max", [] { say(std::numeric_limits<std::int32_t>::max(), 0, 0); },
+      {"int max",
+       [] { say(std::numeric_limits<std::int32_t>::max(), 0, false); },
        "2147483647[0]"},
-      {"int min", [] { say(std::numeric_limits<std::int32_t>::min(), 0, 0); },
+      {"int min",
+       [] { say(std::numeric_limits<std::int32_t>::min(), 0, false); },
        "-2147483648[0]"},
       {"char", [] { say('A', 0.25, true); }, "A[250]\n"},
       {"char NUL", [] { say('\0', 0.0, false); }, "\0[0]"s},
@@ -71,12 +75,21 @@ TEST(Say, TurnsThePauseIntoWholeMilliseconds) {
     double seconds;
     std::uint32_t ms;
   };
-  const Pause pauses[] = {
-      {1.0, 1000},         {1.9999, 1999},     {0.0009, 0},
-      {0.0, 0},            {-0.0, 0},          {0.001, 1},
-      {-1.0, 0},           {-1e300, 0},        {nan, 0},
-      {-inf, 0},           {inf, 4294967294U}, {1e300, 4294967294U},
-      {4294967.2949, 4294967294U},             {4294967.295, 4294967294U},
+  const std::vector<Pause> pauses = {
+      {1.0, 1000},
+      {1.9999, 1999},
+      {0.0009, 0},
+      {0.0, 0},
+      {-0.0, 0},
+      {0.001, 1},
+      {-1.0, 0},
+      {-1e300, 0},
+      {nan, 0},
+      {-inf, 0},
+      {inf, 4294967294U},
+      {1e300, 4294967294U},
+      {4294967.2949, 4294967294U},
+      {4294967.295, 4294967294U},
       {4294967.2935, 4294967293U},
   };
   for (const Pause& p : pauses) {
@@ -87,8 +100,8 @@ TEST(Say, TurnsThePauseIntoWholeMilliseconds) {
     say(true, p.seconds, false);
     ASSERT_EQ(recorder.sleeps().size(), 4U) << p.seconds;
     for (const SleepCall& call : recorder.sleeps()) {
-      EXPECT_EQ(call.ms, p.ms) << "pause " << std::setprecision(17)
-                               << p.seconds;
+      EXPECT_EQ(call.ms, p.ms)
+          << "pause " << std::setprecision(17) << p.seconds;
     }
   }
 }

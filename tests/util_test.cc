@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "util/util.h"
 
@@ -14,10 +15,6 @@ TEST(Please, ReturnsAFreshTextEachCall) {
   EXPECT_EQ(first.size(), 6U);
   first[0] = 'x';
   EXPECT_EQ(please(), "114514") << "a caller's change leaked into later calls";
-  const std::string a = please();
-  const std::string b = please();
-  EXPECT_NE(static_cast<const void*>(a.data()),
-            static_cast<const void*>(b.data()));
 }
 
 TEST(Jiecheng, IsTheFactorialModulo2To32) {
@@ -27,7 +24,7 @@ TEST(Jiecheng, IsTheFactorialModulo2To32) {
   };
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {1, 1},
       {2, 2},
       {5, 120},

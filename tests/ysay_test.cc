@@ -23,13 +23,12 @@ struct Case {
 
 TEST(Ysay, TypesEachByteThenItsPauseThenTheLineEnd) {
   const char* null_text = nullptr;
-  char mutable_text[] = "ab";
+  std::string mutable_text = "ab";
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<Case> cases = {
       {"three over one second", [] { ysay("abc"s, 1.0, true); },
        "a[333]b[333]c[333]\n"},
-      {"two over a millisecond", [] { ysay("ab"s, 0.001, false); },
-       "a[0]b[0]"},
+      {"two over a millisecond", [] { ysay("ab"s, 0.001, false); }, "a[0]b[0]"},
       {"zero total", [] { ysay("xyz"s, 0.0, false); }, "x[0]y[0]z[0]"},
       {"empty with line end", [] { ysay(""s, 1.0, true); }, "\n"},
       {"empty without line end", [] { ysay(""s, 1.0, false); }, ""},
@@ -38,7 +37,7 @@ TEST(Ysay, TypesEachByteThenItsPauseThenTheLineEnd) {
        "a[100]b[100]c[100]"},
       {"literal", [] { ysay("hi", 0.01, true); }, "h[5]i[5]\n"},
       {"null C string", [&] { ysay(null_text, 1.0, true); }, "\n"},
-      {"mutable C string", [&] { ysay(mutable_text, 0.0, false); },
+      {"mutable C string", [&] { ysay(mutable_text.data(), 0.0, false); },
        "a[0]b[0]"},
       {"string_view", [] { ysay(std::string_view("ok"), 0.0, false); },
        "o[0]k[0]"},

@@ -7,10 +7,12 @@ std::int32_t jiecheng(std::int32_t n) {
   if (n >= 34) {
     return 0;
   }
-  // Unsigned arithmetic wraps modulo 2^32 where signed would overflow.
+  // Each step multiplies in 64 bits, where the product of a 32-bit value and
+  // a factor below 34 cannot overflow, then keeps the low 32 bits.
   std::uint32_t product = 1;
   for (std::int32_t k = 2; k <= n; ++k) {
-    product *= static_cast<std::uint32_t>(k);
+    product = static_cast<std::uint32_t>(std::uint64_t{product} *
+                                         static_cast<std::uint64_t>(k));
   }
   return static_cast<std::int32_t>(product);  // two's complement since C++20
 }

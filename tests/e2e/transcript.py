@@ -8,15 +8,18 @@ expects CR LF line ends on a pipe and ignores the escape sequences a
 Windows console adds on a terminal.
 """
 import argparse
+import locale
 import os
 import re
 import select
+import signal
 import subprocess
 import sys
 import time
 import tty
 
 NUMBERS = [n for pair in zip(range(1, 16), range(21, 50, 2)) for n in pair]
+SKIP_STATUS = 77  # CTest's SKIP_RETURN_CODE
 MIN_SECONDS = 30.0     # thirty pauses of 1000 ms
 TIMEOUT_SECONDS = 100  # a run that takes this long has hung
 # Terminal pacing bounds, loose enough for a busy machine: a number's line end
@@ -124,10 +127,83 @@ def terminal_case(opts):
     return f"paced: pauses seen {min(pauses):.3f}..{max(pauses):.3f} s, {seconds:.3f} s in all"
 
 
+def closed_stdout_case(opts):
+    status, _, err, seconds = run(opts.program, stdout=None,
+                                  preexec_fn=lambda: os.close(1))
+    expect_clean_run(status, err, seconds, opts)
+    return f"exit 0 with stdout closed, {seconds:.3f} s"
+
+
+def full_stdout_case(opts):
+    with open("/dev/full", "wb") as full:
+        status, _, err, seconds = run(opts.program, stdout=full)
+    expect_clean_run(status, err, seconds, opts)
+    return f"exit 0 on /dev/full, {seconds:.3f} s"
+
+
+def broken_pipe_case(opts):
+    reader, writer = os.pipe()
+    os.close(reader)  # the reader is gone before the first write
+    status, _, err, seconds = run(opts.program, stdout=writer)
+    os.close(writer)
+    expect_clean_run(status, err, seconds, opts)
+    return f"exit 0 with no reader, {seconds:.3f} s"
+
+
+def stop_continue_case(opts):
+    start = time.monotonic()
+    proc = subprocess.Popen(opts.program, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    time.sleep(5.5)
+    proc.send_signal(signal.SIGSTOP)
+    time.sleep(2.0)
+    proc.send_signal(signal.SIGCONT)
+    out, err = proc.communicate(timeout=TIMEOUT_SECONDS)
+    seconds = time.monotonic() - start
+    check(out == transcript(b"\n"), f"transcript differs after stop and continue: {out!r}")
+    expect_clean_run(proc.returncode, err, seconds, opts)
+    return f"transcript intact after SIGSTOP/SIGCONT, {seconds:.3f} s"
+
+
+def many_arguments_case(opts):
+    odd_bytes = [b"\xff\xfe", b"\x80", b"caf\xe9", b"", b"-", b"\x1b[31m", b"%s%n"]
+    arguments = [odd_bytes[i % len(odd_bytes)] + str(i).encode() for i in range(5000)]
+    return pipe_case(opts, arguments)
+
+
+class Skipped(Exception):
+    pass
+
+
+def grouping_locale_case(opts):
+    # de_DE groups digits with "." where a program follows the environment.
+    try:
+        locale.setlocale(locale.LC_ALL, "de_DE.UTF-8")
+        grouped = locale.format_string("%d", 1234567, grouping=True)
+    except locale.Error:
+        raise Skipped("the de_DE.UTF-8 locale is not installed")
+    finally:
+        locale.setlocale(locale.LC_ALL, "C")
+    check(grouped == "1.234.567", f"de_DE.UTF-8 does not group digits: {grouped}")
+    env = dict(os.environ, LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8",
+               LC_NUMERIC="de_DE.UTF-8")
+    status, out, err, seconds = run(opts.program, env=env)
+    check(out == transcript(b"\n"), f"transcript differs under de_DE: {out!r}")
+    expect_clean_run(status, err, seconds, opts)
+    return f"transcript unchanged under LC_ALL=de_DE.UTF-8, {seconds:.3f} s"
+
+
 CASES = {
     "pipe": pipe_case,
     "pipe_with_arguments": lambda opts: pipe_case(opts, ODD_ARGUMENTS),
     "terminal": terminal_case,
+    # Fault runs of the POSIX build.
+    "closed_stdout": closed_stdout_case,
+    "full_stdout": full_stdout_case,
+    "broken_pipe": broken_pipe_case,
+    "stop_continue": stop_continue_case,
+    "many_arguments": many_arguments_case,
+    "grouping_locale": grouping_locale_case,
 }
 
 
@@ -142,6 +218,9 @@ def main():
     except (Failure, subprocess.TimeoutExpired) as failure:
         print(f"FAIL {opts.case}: {failure}")
         return 1
+    except Skipped as reason:
+        print(f"SKIP {opts.case}: {reason}")
+        return SKIP_STATUS
     print(f"ok {opts.case}: {summary}")
     return 0
 
