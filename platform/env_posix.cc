@@ -1,5 +1,8 @@
 #include <sched.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -10,13 +13,49 @@
 
 namespace {
 
-constexpr long kNanosPerSecond = 1000000000L;
+constexpr long long kNanosPerSecond = 1000000000LL;
+constexpr long long kNanosPerMilli = 1000000LL;
+constexpr long long kSpinNanos = 200000LL;  // the end of a pause spent awake
+
+timespec now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t;
+}
+
+// `t` moved by `nanos` (either sign), normalised.
+timespec later(timespec t, long long nanos) {
+  const long long total = static_cast<long long>(t.tv_nsec) + nanos;
+  long long seconds = total / kNanosPerSecond;
+  long long rest = total % kNanosPerSecond;
+  if (rest < 0) {
+    rest += kNanosPerSecond;
+    seconds -= 1;
+  }
+  t.tv_sec += static_cast<time_t>(seconds);
+  t.tv_nsec = static_cast<long>(rest);
+  return t;
+}
+
+bool earlier(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
 
 // Runs prepare_console() during static initialisation, before main.
 [[maybe_unused]] const bool console_prepared = [] {
   prepare_console();
   return true;
 }();
+
+// Linux lets a sleeping thread's timer fire up to its timer slack late, 50 us
+// by default, so that wake-ups can be grouped. A paced writer wants its pause
+// exact instead, so each sleeping thread asks for the smallest slack once.
+void tighten_timer_slack() {
+#if defined(__linux__)
+  thread_local const bool tightened = prctl(PR_SET_TIMERSLACK, 1UL) == 0;
+  static_cast<void>(tightened);
+#endif
+}
 
 }  // namespace
 
@@ -25,18 +64,19 @@ void sleep_ms(std::uint32_t ms) {
     sched_yield();
     return;
   }
+  tighten_timer_slack();
   // An absolute deadline on the monotonic clock: a signal handler that
   // interrupts the sleep cannot shorten it, and resuming adds no drift.
-  timespec deadline{};
-  clock_gettime(CLOCK_MONOTONIC, &deadline);
-  deadline.tv_sec += static_cast<time_t>(ms / 1000U);
-  deadline.tv_nsec += static_cast<long>(ms % 1000U) * 1000000L;
-  if (deadline.tv_nsec >= kNanosPerSecond) {
-    deadline.tv_sec += 1;
-    deadline.tv_nsec -= kNanosPerSecond;
-  }
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) ==
+  const timespec deadline =
+      later(now(), static_cast<long long>(ms) * kNanosPerMilli);
+  // The kernel wakes a thread some tens of microseconds after its timer;
+  // sleeping to just before the deadline and waiting out the rest on the
+  // clock ends the pause on time, for under 0.03% of one core.
+  const timespec wake = later(deadline, -kSpinNanos);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) ==
          EINTR) {
+  }
+  while (earlier(now(), deadline)) {
   }
 }
 

@@ -10,13 +10,12 @@ Windows console adds on a terminal.
 import argparse
 import locale
 import os
-import re
-import select
 import signal
 import subprocess
 import sys
 import time
-import tty
+
+from terminal import read_terminal, strip_console_noise
 
 NUMBERS = [n for pair in zip(range(1, 16), range(21, 50, 2)) for n in pair]
 SKIP_STATUS = 77  # CTest's SKIP_RETURN_CODE
@@ -27,7 +26,6 @@ TIMEOUT_SECONDS = 100  # a run that takes this long has hung
 MIN_PAUSE_SEEN = 0.5
 MAX_GAP_SEEN = 0.5
 
-NOISE = re.compile(rb"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)|\x1b[=>()][0-9A-Za-z]?|\r")
 
 
 def transcript(line_end):
@@ -69,45 +67,9 @@ def pipe_case(opts, arguments=()):
 ODD_ARGUMENTS = ["--help", "-h", "/?", "", "a b", "*", "$HOME", "ünï", "--", "15"]
 
 
-def read_terminal(command):
-    """Runs command on a raw pseudo-terminal; returns (status, err, seconds, bytes, times)."""
-    leader, follower = os.openpty()
-    tty.setraw(follower)
-    start = time.monotonic()
-    proc = subprocess.Popen(command, stdin=follower, stdout=follower,
-                            stderr=subprocess.PIPE)
-    os.close(follower)
-    data, times = bytearray(), []
-    while True:
-        ready, _, _ = select.select([leader], [], [], TIMEOUT_SECONDS)
-        check(ready, "the program went silent")
-        try:
-            chunk = os.read(leader, 4096)
-        except OSError:  # EIO: every writer of the terminal has gone
-            break
-        if not chunk:
-            break
-        now = time.monotonic()
-        data += chunk
-        times += [now] * len(chunk)
-    os.close(leader)
-    err = proc.stderr.read()
-    status = proc.wait(timeout=TIMEOUT_SECONDS)
-    return status, err, time.monotonic() - start, bytes(data), times
-
-
 def terminal_case(opts):
-    status, err, seconds, data, times = read_terminal(opts.program)
-    # Keep only the program's own bytes, each with the time it arrived.
-    kept = bytearray()
-    kept_times = []
-    last = 0
-    for noise in list(NOISE.finditer(data)) if opts.windows else []:
-        kept += data[last:noise.start()]
-        kept_times += times[last:noise.start()]
-        last = noise.end()
-    kept += data[last:]
-    kept_times += times[last:]
+    status, err, seconds, data, times = read_terminal(opts.program, TIMEOUT_SECONDS)
+    kept, kept_times = strip_console_noise(data, times) if opts.windows else (data, times)
     expected = transcript(b"\n")
     check(bytes(kept) == expected, f"terminal transcript differs:\n got {bytes(kept)!r}\nwant {expected!r}")
 
@@ -115,7 +77,7 @@ def terminal_case(opts):
     at = 0
     for i, n in enumerate(NUMBERS):
         digits = len(str(n))
-        shown, line_end = kept_times[at], kept_times[at + digits]
+        shown, line_end = kept_times[at + digits - 1], kept_times[at + digits]
         pauses.append(line_end - shown)
         check(line_end - shown >= MIN_PAUSE_SEEN,
               f"{n}: its line end came {line_end - shown:.3f} s after it, not after its pause")
@@ -215,7 +177,7 @@ def main():
     opts = parser.parse_args()
     try:
         summary = CASES[opts.case](opts)
-    except (Failure, subprocess.TimeoutExpired) as failure:
+    except (Failure, TimeoutError, subprocess.TimeoutExpired) as failure:
         print(f"FAIL {opts.case}: {failure}")
         return 1
     except Skipped as reason:

@@ -1,0 +1,57 @@
+"""Runs a program on a pseudo-terminal and timestamps every byte it writes."""
+import os
+import re
+import select
+import subprocess
+import time
+import tty
+
+# What a Windows console adds around a program's own bytes on a terminal:
+# escape sequences (cursor moves, titles, modes) and CR before each LF.
+CONSOLE_NOISE = re.compile(
+    rb"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)|\x1b[=>()][0-9A-Za-z]?|\r")
+
+
+def read_terminal(command, timeout):
+    """Runs command on a raw pseudo-terminal to its end.
+
+    Returns (exit status, stderr, seconds from start to exit, the bytes
+    written, and for each byte the seconds from start to its arrival).
+    """
+    leader, follower = os.openpty()
+    tty.setraw(follower)
+    start = time.monotonic()
+    proc = subprocess.Popen(command, stdin=follower, stdout=follower,
+                            stderr=subprocess.PIPE)
+    os.close(follower)
+    data, times = bytearray(), []
+    while True:
+        ready, _, _ = select.select([leader], [], [], timeout)
+        now = time.monotonic()
+        if not ready:
+            proc.kill()
+            raise TimeoutError("the program went silent")
+        try:
+            chunk = os.read(leader, 4096)
+        except OSError:  # EIO: every writer of the terminal has gone
+            break
+        if not chunk:
+            break
+        data += chunk
+        times += [now - start] * len(chunk)
+    os.close(leader)
+    err = proc.stderr.read()
+    status = proc.wait(timeout=timeout)
+    return status, err, time.monotonic() - start, bytes(data), times
+
+
+def strip_console_noise(data, times):
+    """Keeps only the program's own bytes, each with the time it arrived."""
+    kept, kept_times, last = bytearray(), [], 0
+    for noise in CONSOLE_NOISE.finditer(data):
+        kept += data[last:noise.start()]
+        kept_times += times[last:noise.start()]
+        last = noise.end()
+    kept += data[last:]
+    kept_times += times[last:]
+    return bytes(kept), kept_times
