@@ -45,16 +45,24 @@ inline constexpr bool is_c_text =
     std::is_convertible_v<const T&, const char*> && !std::is_null_pointer_v<T>;
 
 template <typename T>
-inline constexpr bool is_view_text =
-    std::is_convertible_v<const T&, std::string_view> &&
-    !std::is_null_pointer_v<T>;
+inline constexpr bool is_text =
+    is_c_text<T> || (std::is_convertible_v<const T&, std::string_view> &&
+                     !std::is_null_pointer_v<T>);
+
+// The text a text-like value stands for: a C string (possibly null) or a view.
+template <typename T>
+auto text_of(const T& value) {
+  if constexpr (is_c_text<T>) {
+    return static_cast<const char*>(value);
+  } else {
+    return std::string_view(value);
+  }
+}
 
 template <typename T>
 void say(const T& value, double pause, bool line_end) {
-  if constexpr (is_c_text<T>) {
-    say(static_cast<const char*>(value), pause, line_end);
-  } else if constexpr (is_view_text<T>) {
-    say(std::string_view(value), pause, line_end);
+  if constexpr (is_text<T>) {
+    say(text_of(value), pause, line_end);
   } else {
     static_assert(!std::is_same_v<T, T>,
                   "say takes a text (std::string, const char*, "
@@ -65,10 +73,8 @@ void say(const T& value, double pause, bool line_end) {
 
 template <typename T>
 void ysay(const T& value, double pause, bool line_end) {
-  if constexpr (is_c_text<T>) {
-    ysay(static_cast<const char*>(value), pause, line_end);
-  } else if constexpr (is_view_text<T>) {
-    ysay(std::string_view(value), pause, line_end);
+  if constexpr (is_text<T>) {
+    ysay(text_of(value), pause, line_end);
   } else {
     static_assert(!std::is_same_v<T, T>,
                   "ysay takes a text (std::string, const char*, "

@@ -12,24 +12,11 @@
 
 #include "console/console.h"
 #include "tests/recorder.h"
+#include "tests/timeline_cases.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-struct Case {
-  const char* name;
-  std::function<void()> call;
-  std::string timeline;  // bytes written, with each sleep shown as "[ms]"
-};
-
-void expect_timelines(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    Recorder recorder;
-    c.call();
-    EXPECT_EQ(recorder.timeline(), c.timeline) << c.name;
-  }
-}
 
 TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
   std::string mutable_text = "mut";

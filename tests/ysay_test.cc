@@ -10,22 +10,17 @@
 
 #include "console/console.h"
 #include "tests/recorder.h"
+#include "tests/timeline_cases.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-struct Case {
-  const char* name;
-  std::function<void()> call;
-  std::string timeline;  // bytes written, with each sleep shown as "[ms]"
-};
-
 TEST(Ysay, TypesEachByteThenItsPauseThenTheLineEnd) {
   const char* null_text = nullptr;
   std::string mutable_text = "ab";
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const std::vector<Case> cases = {
+  expect_timelines({
       {"three over one second", [] { ysay("abc"s, 1.0, true); },
        "a[333]b[333]c[333]\n"},
       {"two over a millisecond", [] { ysay("ab"s, 0.001, false); }, "a[0]b[0]"},
@@ -45,12 +40,7 @@ TEST(Ysay, TypesEachByteThenItsPauseThenTheLineEnd) {
       {"NaN total", [&] { ysay("ab"s, nan, false); }, "a[0]b[0]"},
       {"huge total is capped", [] { ysay("a"s, 1e300, false); },
        "a[4294967294]"},
-  };
-  for (const Case& c : cases) {
-    Recorder recorder;
-    c.call();
-    EXPECT_EQ(recorder.timeline(), c.timeline) << c.name;
-  }
+  });
 }
 
 TEST(Ysay, SpendsTheTotalLessWhatTruncationDrops) {
