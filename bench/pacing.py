@@ -14,9 +14,8 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from terminal import read_terminal, strip_console_noise  # noqa: E402
+from terminal import arrivals, read_terminal, strip_console_noise, transcript  # noqa: E402
 
-NUMBERS = [n for pair in zip(range(1, 16), range(21, 50, 2)) for n in pair]
 PAUSE = 1.000
 TIMEOUT = 120
 
@@ -26,15 +25,9 @@ def measure(program, windows):
     status, _, seconds, data, times = read_terminal(program, TIMEOUT)
     if windows:
         data, times = strip_console_noise(data, times)
-    expected = b"".join(b"%d\n" % n for n in NUMBERS)
-    if status != 0 or data != expected:
+    if status != 0 or data != transcript(b"\n"):
         raise SystemExit(f"unexpected run: status {status}, output {data[:80]!r}")
-    overshoots, at = [], 0
-    for n in NUMBERS:
-        digits = len(str(n))
-        shown, line_end = times[at + digits - 1], times[at + digits]
-        overshoots.append((line_end - shown - PAUSE) * 1000.0)
-        at += digits + 1
+    overshoots = [(line_end - shown - PAUSE) * 1000.0 for _, shown, line_end in arrivals(times)]
     return overshoots, times[0] * 1000.0, seconds
 
 

@@ -1,10 +1,31 @@
-"""Runs a program on a pseudo-terminal and timestamps every byte it writes."""
+"""The program's transcript, and a run of it on a pseudo-terminal with every
+byte timestamped."""
 import os
 import re
 import select
 import subprocess
 import time
 import tty
+
+NUMBERS = [n for pair in zip(range(1, 16), range(21, 50, 2)) for n in pair]
+
+
+def transcript(line_end):
+    """The bytes the program must write, with the given line end."""
+    return b"".join(b"%d%s" % (n, line_end) for n in NUMBERS)
+
+
+def arrivals(times):
+    """For each number of a transcript written with LF line ends, given the
+    arrival time of each byte: (number, its last digit's arrival, its line
+    end's arrival)."""
+    found, at = [], 0
+    for n in NUMBERS:
+        digits = len(str(n))
+        found.append((n, times[at + digits - 1], times[at + digits]))
+        at += digits + 1
+    return found
+
 
 # What a Windows console adds around a program's own bytes on a terminal:
 # escape sequences (cursor moves, titles, modes) and CR before each LF.

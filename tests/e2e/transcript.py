@@ -15,9 +15,8 @@ import subprocess
 import sys
 import time
 
-from terminal import read_terminal, strip_console_noise
+from terminal import NUMBERS, arrivals, read_terminal, strip_console_noise, transcript
 
-NUMBERS = [n for pair in zip(range(1, 16), range(21, 50, 2)) for n in pair]
 SKIP_STATUS = 77  # CTest's SKIP_RETURN_CODE
 MIN_SECONDS = 30.0     # thirty pauses of 1000 ms
 TIMEOUT_SECONDS = 100  # a run that takes this long has hung
@@ -25,11 +24,6 @@ TIMEOUT_SECONDS = 100  # a run that takes this long has hung
 # comes a full pause after it, the next number right after the line end.
 MIN_PAUSE_SEEN = 0.5
 MAX_GAP_SEEN = 0.5
-
-
-
-def transcript(line_end):
-    return b"".join(b"%d%s" % (n, line_end) for n in NUMBERS)
 
 
 class Failure(Exception):
@@ -73,18 +67,14 @@ def terminal_case(opts):
     expected = transcript(b"\n")
     check(bytes(kept) == expected, f"terminal transcript differs:\n got {bytes(kept)!r}\nwant {expected!r}")
 
-    pauses = []
-    at = 0
-    for i, n in enumerate(NUMBERS):
-        digits = len(str(n))
-        shown, line_end = kept_times[at + digits - 1], kept_times[at + digits]
-        pauses.append(line_end - shown)
+    seen = arrivals(kept_times)
+    for (n, shown, line_end), after in zip(seen, seen[1:] + [None]):
         check(line_end - shown >= MIN_PAUSE_SEEN,
               f"{n}: its line end came {line_end - shown:.3f} s after it, not after its pause")
-        at += digits + 1
-        if i + 1 < len(NUMBERS):
-            gap = kept_times[at] - line_end
-            check(gap <= MAX_GAP_SEEN, f"{NUMBERS[i + 1]} came {gap:.3f} s after the line end before it")
+        if after is not None:
+            gap = after[1] - line_end
+            check(gap <= MAX_GAP_SEEN, f"{after[0]} came {gap:.3f} s after the line end before it")
+    pauses = [line_end - shown for _, shown, line_end in seen]
     expect_clean_run(status, err, seconds, opts)
     return f"paced: pauses seen {min(pauses):.3f}..{max(pauses):.3f} s, {seconds:.3f} s in all"
 
