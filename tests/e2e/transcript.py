@@ -24,6 +24,7 @@ TIMEOUT_SECONDS = 100  # a run that takes this long has hung
 # comes a full pause after it, the next number right after the line end.
 MIN_PAUSE_SEEN = 0.5
 MAX_GAP_SEEN = 0.5
+MAX_FIRST_BYTE = 5.0  # from start to the first "1", Wine's start-up included
 
 
 class Failure(Exception):
@@ -67,6 +68,7 @@ def terminal_case(opts):
     expected = transcript(b"\n")
     check(bytes(kept) == expected, f"terminal transcript differs:\n got {bytes(kept)!r}\nwant {expected!r}")
 
+    check(kept_times[0] <= MAX_FIRST_BYTE, f"the first number came {kept_times[0]:.3f} s after the start")
     seen = arrivals(kept_times)
     for (n, shown, line_end), after in zip(seen, seen[1:] + [None]):
         check(line_end - shown >= MIN_PAUSE_SEEN,
