@@ -45,6 +45,5 @@ set(CPACK_PACKAGE_DESCRIPTION "oddrun writes the numbers 1, 21, 2, 23, and so on
 standard output, one a line, pausing one second after each number before
 its line end, and exits with status 0. It takes no options and ignores its
 arguments. On a terminal each number shows before its pause.")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 include(CPack)

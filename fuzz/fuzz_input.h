@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,13 @@ struct FuzzCall {
   double pause;      // any bit pattern: NaN, infinities, negatives, 1e300
   std::string rest;  // the remaining bytes, the text or the value's bytes
 };
+
+// Stops the fuzzer, which reports the input, when an invariant fails.
+inline void require(bool condition) {
+  if (!condition) {
+    std::abort();
+  }
+}
 
 // Layout: 1 byte of form and flag, 8 bytes of pause, then the rest.
 inline FuzzCall split(const std::uint8_t* data, std::size_t size) {

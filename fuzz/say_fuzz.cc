@@ -3,7 +3,6 @@
 // comes between them.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -12,12 +11,6 @@
 #include "tests/recorder.h"
 
 namespace {
-
-void require(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 std::string decimal(std::int32_t value) {
   const std::int64_t wide = value;

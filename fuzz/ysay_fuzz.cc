@@ -1,22 +1,11 @@
 // ysay with any text and any total pause: each byte is written and followed
 // by one sleep of the same count, then the line end if asked.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "console/console.h"
 #include "fuzz/fuzz_input.h"
 #include "tests/recorder.h"
-
-namespace {
-
-void require(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {

@@ -45,7 +45,7 @@ def run(command, stdout=subprocess.PIPE, env=None, **popen):
     return proc.returncode, out or b"", err, time.monotonic() - start
 
 
-def expect_clean_run(status, err, seconds, opts):
+def expect_clean_run(status, err, seconds):
     check(status == 0, f"exit status {status}, expected 0")
     check(seconds >= MIN_SECONDS, f"the run took {seconds:.3f} s, under {MIN_SECONDS} s")
     check(err == b"", f"stderr was not empty: {err[:200]!r}")
@@ -55,7 +55,7 @@ def pipe_case(opts, arguments=()):
     status, out, err, seconds = run(opts.program + list(arguments))
     expected = transcript(b"\r\n" if opts.windows else b"\n")
     check(out == expected, f"transcript differs:\n got {out!r}\nwant {expected!r}")
-    expect_clean_run(status, err, seconds, opts)
+    expect_clean_run(status, err, seconds)
     return f"{len(NUMBERS)} lines, exit 0, {seconds:.3f} s"
 
 
@@ -77,21 +77,21 @@ def terminal_case(opts):
             gap = after[1] - line_end
             check(gap <= MAX_GAP_SEEN, f"{after[0]} came {gap:.3f} s after the line end before it")
     pauses = [line_end - shown for _, shown, line_end in seen]
-    expect_clean_run(status, err, seconds, opts)
+    expect_clean_run(status, err, seconds)
     return f"paced: pauses seen {min(pauses):.3f}..{max(pauses):.3f} s, {seconds:.3f} s in all"
 
 
 def closed_stdout_case(opts):
     status, _, err, seconds = run(opts.program, stdout=None,
                                   preexec_fn=lambda: os.close(1))
-    expect_clean_run(status, err, seconds, opts)
+    expect_clean_run(status, err, seconds)
     return f"exit 0 with stdout closed, {seconds:.3f} s"
 
 
 def full_stdout_case(opts):
     with open("/dev/full", "wb") as full:
         status, _, err, seconds = run(opts.program, stdout=full)
-    expect_clean_run(status, err, seconds, opts)
+    expect_clean_run(status, err, seconds)
     return f"exit 0 on /dev/full, {seconds:.3f} s"
 
 
@@ -100,7 +100,7 @@ def broken_pipe_case(opts):
     os.close(reader)  # the reader is gone before the first write
     status, _, err, seconds = run(opts.program, stdout=writer)
     os.close(writer)
-    expect_clean_run(status, err, seconds, opts)
+    expect_clean_run(status, err, seconds)
     return f"exit 0 with no reader, {seconds:.3f} s"
 
 
@@ -115,7 +115,7 @@ def stop_continue_case(opts):
     out, err = proc.communicate(timeout=TIMEOUT_SECONDS)
     seconds = time.monotonic() - start
     check(out == transcript(b"\n"), f"transcript differs after stop and continue: {out!r}")
-    expect_clean_run(proc.returncode, err, seconds, opts)
+    expect_clean_run(proc.returncode, err, seconds)
     return f"transcript intact after SIGSTOP/SIGCONT, {seconds:.3f} s"
 
 
@@ -143,7 +143,7 @@ def grouping_locale_case(opts):
                LC_NUMERIC="de_DE.UTF-8")
     status, out, err, seconds = run(opts.program, env=env)
     check(out == transcript(b"\n"), f"transcript differs under de_DE: {out!r}")
-    expect_clean_run(status, err, seconds, opts)
+    expect_clean_run(status, err, seconds)
     return f"transcript unchanged under LC_ALL=de_DE.UTF-8, {seconds:.3f} s"
 
 
