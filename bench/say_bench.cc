@@ -15,6 +15,8 @@
 
 namespace {
 
+using oddrun::platform::sleep_ms;
+
 class Discard : public std::streambuf {
  protected:
   int_type overflow(int_type c) override { return traits_type::not_eof(c); }
@@ -46,37 +48,18 @@ void BM_BareWriteAndSleep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareWriteAndSleep);
 
-void BM_SayInt(benchmark::State& state) {
+// One value of each form, through say with a pause of 0.
+template <typename T>
+void BM_Say(benchmark::State& state, T value) {
   const Muted muted;
   for (auto _ : state) {
-    say(21, 0.0, true);
+    say(value, 0.0, true);
   }
 }
-BENCHMARK(BM_SayInt);
-
-void BM_SayChar(benchmark::State& state) {
-  const Muted muted;
-  for (auto _ : state) {
-    say('x', 0.0, true);
-  }
-}
-BENCHMARK(BM_SayChar);
-
-void BM_SayBool(benchmark::State& state) {
-  const Muted muted;
-  for (auto _ : state) {
-    say(true, 0.0, true);
-  }
-}
-BENCHMARK(BM_SayBool);
-
-void BM_SayLiteral(benchmark::State& state) {
-  const Muted muted;
-  for (auto _ : state) {
-    say("hi", 0.0, true);
-  }
-}
-BENCHMARK(BM_SayLiteral);
+BENCHMARK_CAPTURE(BM_Say, int, std::int32_t{21});
+BENCHMARK_CAPTURE(BM_Say, char, 'x');
+BENCHMARK_CAPTURE(BM_Say, bool, true);
+BENCHMARK_CAPTURE(BM_Say, literal, "hi");
 
 // The text form copies its argument; across lengths, against writing the
 // same bytes bare.

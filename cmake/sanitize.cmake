@@ -1,8 +1,7 @@
 # ODDRUN_SANITIZE: every target with AddressSanitizer and UndefinedBehavior-
 # Sanitizer, float-cast and integer checks included, stopping at the first
-# report. ODDRUN_FUZZ: coverage for libFuzzer (clang only).
-option(ODDRUN_SANITIZE "Build with ASan and UBSan (clang)" OFF)
-option(ODDRUN_FUZZ "Build the libFuzzer targets (clang)" OFF)
+# report. ODDRUN_FUZZ: coverage for libFuzzer (clang only). Both options are
+# declared at the top of CMakeLists.txt.
 if(ODDRUN_SANITIZE)
   set(sanitizers address,undefined,float-cast-overflow,integer)
   add_compile_options(-fsanitize=${sanitizers} -fno-sanitize-recover=all

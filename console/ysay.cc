@@ -9,22 +9,14 @@ void ysay(std::string text, double pause, bool line_end) {
   if (!text.empty()) {
     // Multiply first, then divide, then truncate once: every byte gets the
     // same count, and the truncation loses under 1 ms per byte.
-    const std::uint32_t each =
-        whole_ms(pause * 1000.0 / static_cast<double>(text.size()));
-    for (const char byte : text) {
-      std::cout.put(byte);
-      sleep_ms(each);
+    const std::uint32_t each = oddrun::platform::whole_ms(
+        pause * 1000.0 / static_cast<double>(text.size()));
+    for (const char& byte : text) {
+      oddrun::detail::write(std::string_view(&byte, 1));
+      oddrun::platform::sleep_ms(each);
     }
   }
   if (line_end) {
     std::cout.put('\n');
   }
-}
-
-void ysay(const char* text, double pause, bool line_end) {
-  ysay(std::string(text == nullptr ? "" : text), pause, line_end);
-}
-
-void ysay(std::string_view text, double pause, bool line_end) {
-  ysay(std::string(text), pause, line_end);
 }

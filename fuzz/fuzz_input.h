@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+namespace oddrun::fuzzing {
+
 struct FuzzCall {
   unsigned form;  // which overload to call, taken modulo the caller's count
   bool line_end;
@@ -49,3 +51,5 @@ inline std::uint32_t expected_ms(double ms) {
   return whole >= 4294967295.0 ? 4294967294U
                                : static_cast<std::uint32_t>(whole);
 }
+
+}  // namespace oddrun::fuzzing

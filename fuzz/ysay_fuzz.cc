@@ -7,6 +7,11 @@
 #include "fuzz/fuzz_input.h"
 #include "tests/recorder.h"
 
+using oddrun::fuzzing::FuzzCall;
+using oddrun::fuzzing::require;
+using oddrun::fuzzing::split;
+using oddrun::testing::Recorder;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const FuzzCall call = split(data, size);
@@ -18,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::uint32_t each =
       text.empty()
           ? 0
-          : expected_ms(call.pause * 1000.0 / static_cast<double>(text.size()));
+          : oddrun::fuzzing::expected_ms(call.pause * 1000.0 / static_cast<double>(text.size()));
   for (std::size_t i = 0; i < recorder.sleeps().size(); ++i) {
     require(recorder.sleeps()[i].after_bytes == i + 1);
     require(recorder.sleeps()[i].ms == each);

@@ -1,18 +1,24 @@
-// The operating-system services the console functions rely on. One source
-// file per platform defines them; the build compiles the one for its target.
+// The operating-system services the console functions rely on, and the pause
+// conversion they share. platform/env.cc holds what every target shares; one
+// platform source (env_posix.cc or env_windows.cc) holds the rest, and the
+// build links the one for its target. Linking it also prepares standard
+// output before main runs (see console/console.h).
 #pragma once
 
 #include <cstdint>
 
-// Suspends the calling thread for at least `ms` milliseconds, even when
-// signals arrive meanwhile. A count of 0 gives up the rest of the time slice.
-void sleep_ms(std::uint32_t ms);
+namespace oddrun::platform {
 
-// Prepares standard output for paced writing. The platform source calls it
-// once before main runs; callers never need to.
-void prepare_console();
+// Suspends the calling thread for at least `ms` milliseconds; signals that
+// arrive meanwhile do not shorten it. A count of 0 only gives up the rest of
+// the time slice. On Windows the wait ends on a timer tick, and Windows may
+// end it early when `ms` is below the tick it grants; each pause asks for a
+// 1 ms tick, which usual hardware grants.
+void sleep_ms(std::uint32_t ms);
 
 // Turns a millisecond count into the count sleep_ms is given, truncated
 // toward zero. NaN and negative counts give 0; counts at or above 4294967295
 // give 4294967294, because 0xFFFFFFFF means "forever" to the Windows sleep.
 std::uint32_t whole_ms(double ms);
+
+}  // namespace oddrun::platform

@@ -1,9 +1,11 @@
+// The platform layer for POSIX systems.
 #include <sched.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <sys/prctl.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -11,11 +13,14 @@
 
 #include "platform/env.h"
 
+namespace oddrun::platform {
 namespace {
 
 constexpr long long kNanosPerSecond = 1000000000LL;
 constexpr long long kNanosPerMilli = 1000000LL;
-constexpr long long kSpinNanos = 200000LL;  // the end of a pause spent awake
+// The end of a pause is waited out awake: 1/5000 of it, at most 200 us.
+constexpr long long kSpinNanosPerMilli = 200LL;
+constexpr long long kMaxSpinNanos = 200000LL;
 
 timespec now() {
   timespec t{};
@@ -41,12 +46,6 @@ bool earlier(const timespec& a, const timespec& b) {
   return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
 }
 
-// Runs prepare_console() during static initialisation, before main.
-[[maybe_unused]] const bool console_prepared = [] {
-  prepare_console();
-  return true;
-}();
-
 // Linux lets a sleeping thread's timer fire up to its timer slack late, 50 us
 // by default, so that wake-ups can be grouped. A paced writer wants its pause
 // exact instead, so each sleeping thread asks for the smallest slack once.
@@ -55,29 +54,6 @@ void tighten_timer_slack() {
   thread_local const bool tightened = prctl(PR_SET_TIMERSLACK, 1UL) == 0;
   static_cast<void>(tightened);
 #endif
-}
-
-}  // namespace
-
-void sleep_ms(std::uint32_t ms) {
-  if (ms == 0) {
-    sched_yield();
-    return;
-  }
-  tighten_timer_slack();
-  // An absolute deadline on the monotonic clock: a signal handler that
-  // interrupts the sleep cannot shorten it, and resuming adds no drift.
-  const timespec deadline =
-      later(now(), static_cast<long long>(ms) * kNanosPerMilli);
-  // The kernel wakes a thread some tens of microseconds after its timer;
-  // sleeping to just before the deadline and waiting out the rest on the
-  // clock ends the pause on time, for under 0.03% of one core.
-  const timespec wake = later(deadline, -kSpinNanos);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) ==
-         EINTR) {
-  }
-  while (earlier(now(), deadline)) {
-  }
 }
 
 void prepare_console() {
@@ -91,3 +67,37 @@ void prepare_console() {
     static_cast<void>(std::setvbuf(stdout, nullptr, _IONBF, 0));
   }
 }
+
+// Standard output is ready before main, for every program that links this
+// source.
+[[maybe_unused]] const bool console_prepared = [] {
+  prepare_console();
+  return true;
+}();
+
+}  // namespace
+
+void sleep_ms(std::uint32_t ms) {
+  if (ms == 0) {
+    sched_yield();
+    return;
+  }
+  tighten_timer_slack();
+  // An absolute deadline on the monotonic clock: a signal handler that
+  // interrupts the sleep cannot shorten it, and resuming adds no drift.
+  const long long nanos = static_cast<long long>(ms) * kNanosPerMilli;
+  const timespec deadline = later(now(), nanos);
+  // The kernel wakes a thread some tens of microseconds after its timer.
+  // Sleeping to just before the deadline and waiting out the rest on the
+  // clock ends the pause on time; the awake part is at most 1/5000 of the
+  // pause, 200 us of a 1 s pause.
+  const long long spin = std::min(kMaxSpinNanos, ms * kSpinNanosPerMilli);
+  const timespec wake = later(deadline, -spin);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) ==
+         EINTR) {
+  }
+  while (earlier(now(), deadline)) {
+  }
+}
+
+}  // namespace oddrun::platform

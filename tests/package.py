@@ -11,7 +11,6 @@ Usage: package.py --case NAME --build BUILD_DIR --source SOURCE_DIR
   zip       cpack -G ZIP makes one archive holding the .exe and README.txt,
             and the .exe needs no DLL beyond the system's
 """
-import argparse
 import glob
 import os
 import shutil
@@ -20,17 +19,11 @@ import sys
 import tempfile
 import zipfile
 
-SKIP_STATUS = 77
+import harness
+from harness import Failure, Skipped
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "ntdll.dll"}
-
-
-class Failure(Exception):
-    pass
-
-
-class Skipped(Exception):
-    pass
+SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "ntdll.dll", "winmm.dll"}
 
 
 def need(tool):
@@ -51,7 +44,7 @@ def install_case(opts, tmp):
                  "share/doc/oddrun/copyright", "share/doc/oddrun/changelog.Debian.gz"):
         if not os.path.isfile(os.path.join(prefix, path)):
             raise Failure(f"{path} is not installed")
-    check = run(sys.executable, os.path.join(HERE, "e2e", "transcript.py"),
+    check = run(sys.executable, os.path.join(HERE, "e2e.py"),
                 "--case", "pipe", "--", os.path.join(prefix, "bin", "oddrun"))
     if check.returncode != 0:
         raise Failure(f"the installed program: {check.stdout}")
@@ -109,23 +102,17 @@ def zip_case(opts, tmp):
 CASES = {"install": install_case, "manpage": manpage_case, "deb": deb_case, "zip": zip_case}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--case", required=True, choices=sorted(CASES))
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--source", required=True)
-    opts = parser.parse_args()
-    with tempfile.TemporaryDirectory() as tmp:
-        try:
-            print(f"ok {opts.case}: {CASES[opts.case](opts, tmp)}")
-        except Failure as failure:
-            print(f"FAIL {opts.case}: {failure}")
-            return 1
-        except Skipped as reason:
-            print(f"SKIP {opts.case}: {reason}")
-            return SKIP_STATUS
-    return 0
+def in_temporary_folder(case):
+    def run_case(opts):
+        with tempfile.TemporaryDirectory() as tmp:
+            return case(opts, tmp)
+    return run_case
 
+
+CASES = {name: in_temporary_folder(case) for name, case in CASES.items()}
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(harness.main(CASES, __doc__, [
+        (["--build"], {"required": True}),
+        (["--source"], {"required": True}),
+    ]))

@@ -2,6 +2,7 @@
 
 #include "platform/env.h"
 
+namespace oddrun::testing {
 namespace {
 Recorder* active = nullptr;
 }  // namespace
@@ -33,11 +34,11 @@ void Recorder::note_sleep(std::uint32_t ms) {
   sleeps_.push_back({ms, buffer_.view().size()});
 }
 
-// The platform calls, replaced for the whole test binary.
-void sleep_ms(std::uint32_t ms) {
-  if (active != nullptr) {
-    active->note_sleep(ms);
+}  // namespace oddrun::testing
+
+// The platform's sleep, for every program that links this stand-in.
+void oddrun::platform::sleep_ms(std::uint32_t ms) {
+  if (oddrun::testing::active != nullptr) {
+    oddrun::testing::active->note_sleep(ms);
   }
 }
-
-void prepare_console() {}

@@ -1,5 +1,6 @@
-// A stand-in for the platform layer: sleep_ms records the count it was asked
-// for instead of sleeping, and std::cout is caught in a buffer.
+// A stand-in for the platform layer, linked instead of a real platform
+// source: sleep_ms records the count it was asked for instead of sleeping,
+// and a Recorder catches std::cout in a buffer.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+namespace oddrun::testing {
 
 struct SleepCall {
   std::uint32_t ms;
@@ -36,3 +39,5 @@ class Recorder {
   std::streambuf* saved_;
   std::vector<SleepCall> sleeps_;
 };
+
+}  // namespace oddrun::testing

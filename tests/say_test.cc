@@ -17,10 +17,21 @@
 namespace {
 
 using namespace std::string_literals;
+using oddrun::testing::expect_timelines;
+using oddrun::testing::Recorder;
+using oddrun::testing::SleepCall;
+
+// A caller's type that converts to std::string_view and nothing else.
+struct Named {
+  std::string name;
+  operator std::string_view() const { return name; }  // NOLINT
+};
 
 TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
   std::string mutable_text = "mut";
   const char* null_text = nullptr;
+  char* null_mutable_text = nullptr;
+  static constexpr char kBuffer[] = "abcdef";
   expect_timelines({
       {"text", [] { say("hi"s, 0.5, true); }, "hi[500]\n"},
       {"text with NUL and high bytes", [] { say("a\0b\xff"s, 0.0, false); },
@@ -31,8 +42,16 @@ TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
       {"mutable C string", [&] { say(mutable_text.data(), 0.0, false); },
        "mut[0]"},
       {"null C string is empty", [&] { say(null_text, 0.0, true); }, "[0]\n"},
+      {"null mutable C string is empty",
+       [&] { say(null_mutable_text, 0.0, true); }, "[0]\n"},
       {"string_view", [] { say(std::string_view("view"), 0.0, false); },
        "view[0]"},
+      {"string_view with NUL inside",
+       [] { say(std::string_view("a\0b", 3), 0.0, false); }, "a\0b[0]"s},
+      {"string_view of part of a buffer",
+       [] { say(std::string_view(kBuffer + 1, 3), 0.0, false); }, "bcd[0]"},
+      {"type that converts to string_view",
+       [] { say(Named{"named"}, 0.0, false); }, "named[0]"},
       {"int", [] { say(21, 1.0, true); }, "21[1000]\n"},
       {"negative int", [] { say(-7, 0.0, false); }, "-7[0]"},
       {"zero", [] { say(0, 0.0, false); }, "0[0]"},
@@ -116,7 +135,21 @@ TEST(Say, IgnoresTheStreamsFormatState) {
   EXPECT_EQ(recorder.out(), "1234567Truect");
 }
 
-TEST(Say, PausesAndEndsTheLineEvenWhenTheStreamHasFailed) {
+// A width left on the stream applies to the next formatted write; every
+// form consumes it the way a formatted write would, so nothing after it is
+// padded.
+TEST(Say, ClearsAPendingFieldWidth) {
+  expect_timelines({
+      {"int", [] { say(7, 0.0, false); }, "7[0]8"},
+      {"text", [] { say("t"s, 0.0, false); }, "t[0]8"},
+      {"literal", [] { say("l", 0.0, false); }, "l[0]8"},
+      {"char", [] { say('c', 0.0, false); }, "c[0]8"},
+      {"bool", [] { say(false, 0.0, false); }, "False[0]8"},
+      {"ysay", [] { ysay("ab"s, 0.0, false); }, "a[0]b[0]8"},
+  }, [] { std::cout.width(5); }, [] { std::cout << 8; });
+}
+
+TEST(Say, PausesEvenWhenTheStreamHasFailed) {
   Recorder recorder;
   std::cout.setstate(std::ios::badbit);
   say(5, 1.0, true);

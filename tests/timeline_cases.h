@@ -9,6 +9,8 @@
 
 #include "tests/recorder.h"
 
+namespace oddrun::testing {
+
 // One call (or a few) and the timeline it must leave, e.g. "21[1000]\n".
 struct TimelineCase {
   const char* name;
@@ -16,12 +18,21 @@ struct TimelineCase {
   std::string timeline;
 };
 
-// Runs each case under a fresh Recorder and compares its timeline, tagging
-// any mismatch with the case's name.
-inline void expect_timelines(const std::vector<TimelineCase>& cases) {
+// Runs each case under a fresh Recorder, between `before` and `after` (say,
+// setting a stream state and writing behind the call), and compares its
+// timeline, tagging any mismatch with the case's name.
+inline void expect_timelines(
+    const std::vector<TimelineCase>& cases,
+    const std::function<void()>& before = [] {},
+    const std::function<void()>& after = [] {}) {
   for (const TimelineCase& c : cases) {
     const Recorder recorder;
+    before();
     c.call();
+    after();
+    std::cout.width(0);
     EXPECT_EQ(recorder.timeline(), c.timeline) << c.name;
   }
 }
+
+}  // namespace oddrun::testing

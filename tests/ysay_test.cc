@@ -15,10 +15,15 @@
 namespace {
 
 using namespace std::string_literals;
+using oddrun::testing::expect_timelines;
+using oddrun::testing::Recorder;
+using oddrun::testing::SleepCall;
 
 TEST(Ysay, TypesEachByteThenItsPauseThenTheLineEnd) {
   const char* null_text = nullptr;
   std::string mutable_text = "ab";
+  char* null_mutable_text = nullptr;
+  static constexpr char kBuffer[] = "abcdef";
   const double nan = std::numeric_limits<double>::quiet_NaN();
   expect_timelines({
       {"three over one second", [] { ysay("abc"s, 1.0, true); },
@@ -34,12 +39,29 @@ TEST(Ysay, TypesEachByteThenItsPauseThenTheLineEnd) {
       {"null C string", [&] { ysay(null_text, 1.0, true); }, "\n"},
       {"mutable C string", [&] { ysay(mutable_text.data(), 0.0, false); },
        "a[0]b[0]"},
+      {"null mutable C string",
+       [&] { ysay(null_mutable_text, 1.0, true); }, "\n"},
       {"string_view", [] { ysay(std::string_view("ok"), 0.0, false); },
        "o[0]k[0]"},
+      {"string_view with NUL inside",
+       [] { ysay(std::string_view("a\0b", 3), 0.0, false); },
+       "a[0]\0[0]b[0]"s},
+      {"string_view of part of a buffer",
+       [] { ysay(std::string_view(kBuffer + 1, 2), 0.0, false); },
+       "b[0]c[0]"},
       {"negative total", [] { ysay("ab"s, -2.0, false); }, "a[0]b[0]"},
       {"NaN total", [&] { ysay("ab"s, nan, false); }, "a[0]b[0]"},
       {"huge total is capped", [] { ysay("a"s, 1e300, false); },
        "a[4294967294]"},
+      // 8589934590 ms over two bytes is 4294967295 each, capped: the cap
+      // applies to the share, after the division.
+      {"share at the cap", [] { ysay("ab"s, 8589934.59, false); },
+       "a[4294967294]b[4294967294]"},
+      {"share just under the cap", [] { ysay("ab"s, 8589934.588, false); },
+       "a[4294967294]b[4294967294]"},
+      {"share that a capped total would halve",
+       [] { ysay("abcd"s, 17179869.18, false); },
+       "a[4294967294]b[4294967294]c[4294967294]d[4294967294]"},
   });
 }
 

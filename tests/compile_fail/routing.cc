@@ -7,17 +7,38 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "util/util.h"
+
+// A caller's own global names, which the headers must leave free.
+template <typename T>
+inline constexpr bool is_text = false;
+template <typename T>
+inline constexpr bool is_c_text = false;
+int text_of(int value) { return value; }
+namespace detail {
+struct Mine {};
+}  // namespace detail
+
+// A caller's type that converts to std::string_view and nothing else.
+struct Named {
+  std::string name;
+  operator std::string_view() const { return name; }  // NOLINT
+};
+
+enum Colour { kRed };
 
 void probe() {
 #if defined(PROBE_ACCEPTED)
   char buffer[] = "b";
   const char* c_text = buffer;
   const std::string text = "s";
+  const Named named{"n"};
   say(text, 0, true);
   say("literal", 0, true);
   say(c_text, 0, true);
   say(buffer, 0, true);
   say(std::string_view("v"), 0, true);
+  say(named, 0, true);
   say(std::int32_t{1}, 0, true);
   say('c', 0, true);
   say(true, 0, true);
@@ -25,6 +46,10 @@ void probe() {
   ysay("literal", 0, true);
   ysay(buffer, 0, true);
   ysay(std::string_view("v"), 0, true);
+  ysay(named, 0, true);
+  static_cast<void>(please());
+  static_cast<void>(jiecheng(5));
+  static_cast<void>(is_text<int> || is_c_text<int> || text_of(1) == 1);
 #elif defined(PROBE_LONG)
   say(1L, 0, true);
 #elif defined(PROBE_UNSIGNED)
@@ -33,12 +58,18 @@ void probe() {
   say(std::int64_t{1}, 0, true);
 #elif defined(PROBE_SIZE_T)
   say(std::size_t{1}, 0, true);
+#elif defined(PROBE_SHORT)
+  say(short{1}, 0, true);
+#elif defined(PROBE_ENUM)
+  say(kRed, 0, true);
 #elif defined(PROBE_DOUBLE)
   say(1.5, 0, true);
 #elif defined(PROBE_FLOAT)
   say(1.5F, 0, true);
 #elif defined(PROBE_UNSIGNED_CHAR)
   say(static_cast<unsigned char>(65), 0, true);
+#elif defined(PROBE_SIGNED_CHAR)
+  say(static_cast<signed char>(65), 0, true);
 #elif defined(PROBE_WIDE_TEXT)
   say(L"wide", 0, true);
 #elif defined(PROBE_NULLPTR)
@@ -47,6 +78,8 @@ void probe() {
   ysay(1, 0, true);
 #elif defined(PROBE_YSAY_CHAR)
   ysay('c', 0, true);
+#elif defined(PROBE_YSAY_BOOL)
+  ysay(true, 0, true);
 #else
 #error "no PROBE_* macro given"
 #endif

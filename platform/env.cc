@@ -1,4 +1,7 @@
+// The part of the platform layer that every target shares.
 #include "platform/env.h"
+
+namespace oddrun::platform {
 
 std::uint32_t whole_ms(double ms) {
   // Written as "not above zero" so that NaN, which compares false with
@@ -11,3 +14,5 @@ std::uint32_t whole_ms(double ms) {
   }
   return static_cast<std::uint32_t>(ms);  // in range: truncates toward zero
 }
+
+}  // namespace oddrun::platform

@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""End-to-end runs of the built program: transcript, pacing and exit status.
+
+Usage: e2e.py --case NAME [--windows] -- PROGRAM [PROGRAM ARGS...]
+
+PROGRAM may be several words (for instance "wine-run oddrun.exe").
+--windows expects CR LF line ends on a pipe and in a file, ignores the
+escape sequences a Windows console adds on a terminal, and allows the
+cases that read Wine's relay trace of the program's calls.
+"""
+import locale
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import harness
+from harness import NUMBERS, Skipped, check, transcript
+
+MIN_SECONDS = 30.0  # thirty pauses of 1000 ms
+# Terminal pacing bounds, loose enough for a busy machine: a number's line end
+# comes a full pause after it, the next number right after the line end.
+MIN_PAUSE_SEEN = 0.5
+MAX_GAP_SEEN = 0.5
+MAX_FIRST_BYTE = 5.0  # from start to the first "1", Wine's start-up included
+
+
+def line_end(opts):
+    return b"\r\n" if opts.windows else b"\n"
+
+
+def expect_clean_run(result, stderr_empty=True):
+    check(result.status == 0, f"exit status {result.status}, expected 0")
+    check(result.seconds >= MIN_SECONDS,
+          f"the run took {result.seconds:.3f} s, under {MIN_SECONDS} s")
+    if stderr_empty:
+        check(result.err == b"", f"stderr was not empty: {result.err[:200]!r}")
+
+
+def expect_transcript(out, opts, where):
+    expected = transcript(line_end(opts))
+    check(out == expected, f"{where}: transcript differs:\n got {out!r}\nwant {expected!r}")
+
+
+def pipe_case(opts, arguments=()):
+    result = harness.run(opts.program + list(arguments))
+    expect_transcript(result.out, opts, "on a pipe")
+    expect_clean_run(result)
+    return f"{len(NUMBERS)} lines, exit 0, {result.seconds:.3f} s"
+
+
+ODD_ARGUMENTS = ["--help", "-h", "/?", "", "a b", "*", "$HOME", "ünï", "--", "15"]
+
+
+def many_arguments_case(opts):
+    odd_bytes = [b"\xff\xfe", b"\x80", b"caf\xe9", b"", b"-", b"\x1b[31m", b"%s%n"]
+    # A Windows command line holds at most 32767 characters.
+    count = 2000 if opts.windows else 5000
+    arguments = [odd_bytes[i % len(odd_bytes)] + str(i).encode() for i in range(count)]
+    return pipe_case(opts, arguments)
+
+
+def file_case(opts):
+    with tempfile.TemporaryFile() as out:
+        result = harness.run(opts.program, stdout=out)
+        out.seek(0)
+        expect_transcript(out.read(), opts, "in a file")
+    expect_clean_run(result)
+    return f"exact bytes in a file, {result.seconds:.3f} s"
+
+
+def terminal_case(opts):
+    result = harness.run_on_terminal(opts.program)
+    if opts.windows:
+        result = harness.without_console_noise(result)
+    expected = transcript(b"\n")
+    check(result.out == expected,
+          f"terminal transcript differs:\n got {result.out!r}\nwant {expected!r}")
+    check(result.times[0] <= MAX_FIRST_BYTE,
+          f"the first number came {result.times[0]:.3f} s after the start")
+    seen = harness.arrivals(result)
+    for number, after in zip(seen, seen[1:] + [None]):
+        pause = number.line_end - number.shown
+        check(pause >= MIN_PAUSE_SEEN,
+              f"{number.number}: its line end came {pause:.3f} s after it, not after its pause")
+        if after is not None:
+            gap = after.shown - number.line_end
+            check(gap <= MAX_GAP_SEEN, f"{after.number} came {gap:.3f} s after the line end before it")
+    pauses = [a.line_end - a.shown for a in seen]
+    expect_clean_run(result)
+    return f"paced: pauses seen {min(pauses):.3f}..{max(pauses):.3f} s, {result.seconds:.3f} s in all"
+
+
+def closed_stdout_case(opts):
+    result = harness.run(opts.program, stdout=None, preexec_fn=lambda: os.close(1))
+    expect_clean_run(result)
+    return f"exit 0 with stdout closed, {result.seconds:.3f} s"
+
+
+def full_stdout_case(opts):
+    with open("/dev/full", "wb") as full:
+        result = harness.run(opts.program, stdout=full)
+    expect_clean_run(result)
+    return f"exit 0 on /dev/full, {result.seconds:.3f} s"
+
+
+def broken_pipe_case(opts):
+    reader, writer = os.pipe()
+    os.close(reader)  # the reader is gone before the first write
+    result = harness.run(opts.program, stdout=writer)
+    os.close(writer)
+    expect_clean_run(result)
+    return f"exit 0 with no reader, {result.seconds:.3f} s"
+
+
+def stop_continue_case(opts):
+    start = time.monotonic()
+    proc = subprocess.Popen(opts.program, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    time.sleep(5.5)
+    proc.send_signal(signal.SIGSTOP)
+    time.sleep(2.0)
+    proc.send_signal(signal.SIGCONT)
+    out, err = proc.communicate()
+    result = harness.Run(proc.returncode, out, err, time.monotonic() - start)
+    expect_transcript(result.out, opts, "after SIGSTOP and SIGCONT")
+    expect_clean_run(result)
+    return f"transcript intact after SIGSTOP/SIGCONT, {result.seconds:.3f} s"
+
+
+def grouping_locale_case(opts):
+    # de_DE groups digits with "." where a program follows the environment.
+    try:
+        locale.setlocale(locale.LC_ALL, "de_DE.UTF-8")
+        grouped = locale.format_string("%d", 1234567, grouping=True)
+    except locale.Error:
+        raise Skipped("the de_DE.UTF-8 locale is not installed (scripts/setup installs it)")
+    finally:
+        locale.setlocale(locale.LC_ALL, "C")
+    check(grouped == "1.234.567", f"de_DE.UTF-8 does not group digits: {grouped}")
+    env = dict(os.environ, LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8",
+               LC_NUMERIC="de_DE.UTF-8")
+    result = harness.run(opts.program, env=env)
+    expect_transcript(result.out, opts, "under de_DE")
+    expect_clean_run(result)
+    return f"transcript unchanged under LC_ALL=de_DE.UTF-8, {result.seconds:.3f} s"
+
+
+# Wine's relay trace, restricted to these functions by the RelayInclude
+# setting that cmake/wine-run gives the prefix, shows every call with its
+# argument in hexadecimal.
+RELAY_CALL = re.compile(rb"Call (?:KERNEL32|winmm)\.(Sleep|timeBeginPeriod|timeEndPeriod)\(([0-9a-f]+)\)")
+
+
+def relayed_calls(opts):
+    """Runs the program with the relay trace on; returns the run and its
+    calls as "Name(count)" texts, in order."""
+    check(opts.windows, "the relay trace exists only under Wine")
+    env = dict(os.environ, ODDRUN_WINEDEBUG="+relay")
+    result = harness.run(opts.program, env=env)
+    calls = [f"{name.decode()}({int(arg, 16)})" for name, arg in RELAY_CALL.findall(result.err)]
+    check(result.status == 0, f"exit status {result.status}, expected 0")
+    return result, calls
+
+
+def paced_calls(*counts):
+    """The calls of pauses of these many milliseconds, in order."""
+    calls = []
+    for ms in counts:
+        calls += ["Sleep(0)"] if ms == 0 else [
+            "timeBeginPeriod(1)", f"Sleep({ms})", "timeEndPeriod(1)"]
+    return calls
+
+
+def expect_calls(calls, expected):
+    check(calls == expected, f"the platform calls differ:\n got {calls}\nwant {expected}")
+
+
+def sleep_calls_case(opts):
+    result, calls = relayed_calls(opts)
+    expect_calls(calls, paced_calls(*[1000] * 30))
+    expect_transcript(result.out, opts, "under the relay trace")
+    expect_clean_run(result, stderr_empty=False)
+    return f"thirty timeBeginPeriod(1), Sleep(1000), timeEndPeriod(1) in order, {result.seconds:.3f} s"
+
+
+def sleep_probe_case(opts):
+    # What tests/sleep_probe.cc asks for.
+    _, calls = relayed_calls(opts)
+    expect_calls(calls, paced_calls(0, 100, 100, 100, 0, 0, 2))
+    return f"{len(calls)} calls as expected"
+
+
+CASES = {
+    "pipe": pipe_case,
+    "pipe_with_arguments": lambda opts: pipe_case(opts, ODD_ARGUMENTS),
+    "many_arguments": many_arguments_case,
+    "file": file_case,
+    "terminal": terminal_case,
+    "closed_stdout": closed_stdout_case,
+    "full_stdout": full_stdout_case,
+    "broken_pipe": broken_pipe_case,
+    # POSIX only
+    "stop_continue": stop_continue_case,
+    "grouping_locale": grouping_locale_case,
+    # Windows under Wine only
+    "sleep_calls": sleep_calls_case,
+    "sleep_probe": sleep_probe_case,
+}
+
+if __name__ == "__main__":
+    sys.exit(harness.main(CASES, __doc__, [
+        (["--windows"], {"action": "store_true"}),
+        (["program"], {"nargs": "+"}),
+    ]))

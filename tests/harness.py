@@ -1,0 +1,147 @@
+"""What the project's Python checks share: the program's transcript, runs of
+a program (on a pipe, into a file, on a pseudo-terminal) with a named result,
+and the way each check script reports.
+
+A check script lists its cases and calls main(); each case returns a line
+that says what it saw, raises Failure, or raises Skipped. The script exits 0,
+1 or SKIP_STATUS, which CTest counts as a skip. Hung runs are CTest's to end
+(ODDRUN_RUN_TIMEOUT), so nothing here sets a time limit.
+"""
+import argparse
+import dataclasses
+import os
+import re
+import select
+import subprocess
+import sys
+import time
+import tty
+
+SKIP_STATUS = 77  # CTest's SKIP_RETURN_CODE
+NUMBERS = [n for pair in zip(range(1, 16), range(21, 50, 2)) for n in pair]
+
+
+def transcript(line_end):
+    """The bytes the program must write, with the given line end."""
+    return b"".join(b"%d%s" % (n, line_end) for n in NUMBERS)
+
+
+class Failure(Exception):
+    pass
+
+
+class Skipped(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+@dataclasses.dataclass
+class Run:
+    """One run of a program to its end."""
+    status: int      # exit status
+    out: bytes       # what it wrote to stdout, when that was captured
+    err: bytes       # what it wrote to stderr
+    seconds: float   # from start to exit
+    times: list = dataclasses.field(default_factory=list)
+    """On a terminal: for each byte of out, the seconds from start to its arrival."""
+
+
+def run(command, stdout=subprocess.PIPE, env=None, **popen):
+    """Runs command to its end with stdin empty, capturing stderr (and stdout
+    unless another stdout is given)."""
+    start = time.monotonic()
+    proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=stdout,
+                            stderr=subprocess.PIPE, env=env, **popen)
+    out, err = proc.communicate()
+    return Run(proc.returncode, out or b"", err, time.monotonic() - start)
+
+
+def run_on_terminal(command):
+    """Runs command on a raw pseudo-terminal to its end, timestamping every
+    byte it writes."""
+    leader, follower = os.openpty()
+    tty.setraw(follower)
+    start = time.monotonic()
+    proc = subprocess.Popen(command, stdin=follower, stdout=follower,
+                            stderr=subprocess.PIPE)
+    os.close(follower)
+    data, times = bytearray(), []
+    while True:
+        select.select([leader], [], [])
+        now = time.monotonic()
+        try:
+            chunk = os.read(leader, 4096)
+        except OSError:  # EIO: every writer of the terminal has gone
+            break
+        if not chunk:
+            break
+        data += chunk
+        times += [now - start] * len(chunk)
+    os.close(leader)
+    err = proc.stderr.read()
+    status = proc.wait()
+    return Run(status, bytes(data), err, time.monotonic() - start, times)
+
+
+# What a Windows console adds around a program's own bytes on a terminal:
+# escape sequences (cursor moves, titles, modes) and CR before each LF.
+CONSOLE_NOISE = re.compile(
+    rb"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)|\x1b[=>()][0-9A-Za-z]?|\r")
+
+
+def without_console_noise(result):
+    """The terminal run with only the program's own bytes, each with the time
+    it arrived."""
+    kept, kept_times, last = bytearray(), [], 0
+    for noise in CONSOLE_NOISE.finditer(result.out):
+        kept += result.out[last:noise.start()]
+        kept_times += result.times[last:noise.start()]
+        last = noise.end()
+    kept += result.out[last:]
+    kept_times += result.times[last:]
+    return dataclasses.replace(result, out=bytes(kept), times=kept_times)
+
+
+@dataclasses.dataclass
+class Arrival:
+    number: int
+    shown: float     # when its last digit arrived
+    line_end: float  # when its line end arrived
+
+
+def arrivals(result):
+    """For each number of a terminal run's LF transcript, when it arrived."""
+    found, at = [], 0
+    for n in NUMBERS:
+        digits = len(str(n))
+        found.append(Arrival(n, result.times[at + digits - 1], result.times[at + digits]))
+        at += digits + 1
+    return found
+
+
+def main(cases, doc, arguments=()):
+    """Runs the case named by --case. `arguments` are (flags, keywords) pairs
+    for argparse's add_argument; the case receives the parsed options."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--case", required=True, choices=sorted(cases))
+    for flags, keywords in arguments:
+        parser.add_argument(*flags, **keywords)
+    opts = parser.parse_args()
+    try:
+        summary = cases[opts.case](opts)
+    except Failure as failure:
+        print(f"FAIL {opts.case}: {failure}")
+        return 1
+    except Skipped as reason:
+        print(f"SKIP {opts.case}: {reason}")
+        return SKIP_STATUS
+    print(f"ok {opts.case}: {summary}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit("harness.py is a module; the check scripts import it")
