@@ -7,11 +7,15 @@ Usage: package.py --case NAME --build BUILD_DIR --source SOURCE_DIR
             page and its documents are in place and the installed program
             writes the transcript
   manpage   the manual page renders with man --warnings and no warning
-  deb       cpack -G DEB makes one package and lintian finds no error in it
-  zip       cpack -G ZIP makes one archive holding the .exe and README.txt,
-            and the .exe needs no DLL beyond the system's
+  deb       cpack -G DEB makes one package; lintian --pedantic has nothing to
+            say beyond the archive-upload tags listed below; the program in it
+            has no .comment section; the changelog names the maintainer
+  zip       cpack -G ZIP makes one archive holding the stripped .exe,
+            README.txt and LICENSE.txt with CR LF line ends; the .exe needs no
+            DLL beyond the system's
 """
 import glob
+import gzip
 import os
 import shutil
 import subprocess
@@ -20,15 +24,23 @@ import tempfile
 import zipfile
 
 import harness
-from harness import Failure, Skipped
+from harness import Failure, Skipped, check
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "ntdll.dll", "winmm.dll"}
 
+# lintian tags that apply only to an upload into the Debian archive, which
+# this package is not made for.
+ARCHIVE_UPLOAD_TAGS = {
+    # The changelog of a first upload to Debian must close its ITP bug; the
+    # project files no bugs in Debian's tracker.
+    "initial-upload-closes-no-bugs",
+}
+
 
 def need(tool):
     if shutil.which(tool) is None:
-        raise Skipped(f"{tool} is not installed")
+        raise Skipped(f"{tool} is not installed (scripts/setup installs it)")
 
 
 def run(*command, **kwargs):
@@ -38,17 +50,14 @@ def run(*command, **kwargs):
 def install_case(opts, tmp):
     prefix = os.path.join(tmp, "prefix")
     result = run("cmake", "--install", opts.build, "--prefix", prefix)
-    if result.returncode != 0:
-        raise Failure(f"cmake --install failed: {result.stderr}")
+    check(result.returncode == 0, f"cmake --install failed: {result.stderr}")
     for path in ("bin/oddrun", "share/man/man1/oddrun.1.gz",
                  "share/doc/oddrun/copyright", "share/doc/oddrun/changelog.Debian.gz"):
-        if not os.path.isfile(os.path.join(prefix, path)):
-            raise Failure(f"{path} is not installed")
-    check = run(sys.executable, os.path.join(HERE, "e2e.py"),
-                "--case", "pipe", "--", os.path.join(prefix, "bin", "oddrun"))
-    if check.returncode != 0:
-        raise Failure(f"the installed program: {check.stdout}")
-    return f"installed under a temporary prefix; {check.stdout.strip()}"
+        check(os.path.isfile(os.path.join(prefix, path)), f"{path} is not installed")
+    e2e = run(sys.executable, os.path.join(HERE, "e2e.py"),
+              "--case", "pipe", "--", os.path.join(prefix, "bin", "oddrun"))
+    check(e2e.returncode == 0, f"the installed program: {e2e.stdout}")
+    return f"installed under a temporary prefix; {e2e.stdout.strip()}"
 
 
 def manpage_case(opts, tmp):
@@ -56,47 +65,84 @@ def manpage_case(opts, tmp):
     page = os.path.join(opts.source, "doc", "oddrun.1")
     env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
     result = run("man", "--warnings", "-l", page, env=env)
-    if result.returncode != 0 or result.stderr:
-        raise Failure(f"man reported: {result.stderr or result.returncode}")
-    for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "STANDARD OUTPUT", "EXIT STATUS"):
-        if section not in result.stdout:
-            raise Failure(f"the page has no {section} section")
+    check(result.returncode == 0 and not result.stderr,
+          f"man reported: {result.stderr or result.returncode}")
+    for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "STANDARD OUTPUT",
+                    "EXIT STATUS", "EXAMPLES", "SEE ALSO"):
+        check(section in result.stdout, f"the page has no {section} section")
+    check("stdbuf -oL oddrun" in result.stdout, "the examples do not show stdbuf -oL")
     return "renders without warnings"
 
 
 def make_package(opts, tmp, generator, pattern):
     result = run("cpack", "-G", generator, "-B", tmp, cwd=opts.build)
     made = glob.glob(os.path.join(tmp, pattern))
-    if result.returncode != 0 or len(made) != 1:
-        raise Failure(f"cpack -G {generator} made {made}: {result.stdout}{result.stderr}")
+    check(result.returncode == 0 and len(made) == 1,
+          f"cpack -G {generator} made {made}: {result.stdout}{result.stderr}")
     return made[0]
 
 
 def deb_case(opts, tmp):
     need("lintian")
     deb = make_package(opts, tmp, "DEB", "*.deb")
-    result = run("lintian", "--fail-on", "error", deb)
-    errors = [line for line in result.stdout.splitlines() if line.startswith("E:")]
-    if result.returncode != 0 or errors:
-        raise Failure("lintian: " + "\n".join(errors or [result.stdout, result.stderr]))
-    return f"{os.path.basename(deb)}: lintian finds no error"
+    result = run("lintian", "--pedantic", "-I", "-E", deb)
+    lines = result.stdout.splitlines()
+    # "X: package[ type]: tag [details]"
+    def tag(line):
+        fields = line.split(": ", 2)
+        return fields[2].split()[0] if len(fields) == 3 else line
+    tags = {tag(line) for line in lines}
+    unexpected = [line for line in lines if tag(line) not in ARCHIVE_UPLOAD_TAGS]
+    # lintian warns on stderr when run as root, as CI does.
+    errors = [line for line in result.stderr.splitlines()
+              if line.strip() and "running with root privileges" not in line]
+    check(not unexpected and not errors, "lintian: " + "\n".join(unexpected + errors))
+
+    root = os.path.join(tmp, "root")
+    check(run("dpkg-deb", "-x", deb, root).returncode == 0, "dpkg-deb -x failed")
+    program = os.path.join(root, "usr", "bin", "oddrun")
+    sections = run("readelf", "-W", "-S", program).stdout
+    check(".comment" not in sections, "the packaged program has a .comment section")
+    check(".symtab" not in sections, "the packaged program is not stripped")
+
+    maintainer = run("dpkg-deb", "-f", deb, "Maintainer").stdout.strip()
+    with gzip.open(os.path.join(root, "usr", "share", "doc", "oddrun", "changelog.Debian.gz"),
+                   "rt") as changelog:
+        trailers = [line for line in changelog if line.startswith(" -- ")]
+    check(len(trailers) == 1 and trailers[0].startswith(f" -- {maintainer}  "),
+          f"the changelog's trailer {trailers} does not name the maintainer {maintainer!r}")
+    with open(os.path.join(root, "usr", "share", "doc", "oddrun", "copyright")) as copyright_file:
+        check("License: Expat" in copyright_file.read(), "the copyright file names no Expat licence")
+    allowed = sorted(tags & ARCHIVE_UPLOAD_TAGS)
+    return (f"{os.path.basename(deb)} ({os.path.getsize(deb)} bytes, program "
+            f"{os.path.getsize(program)} bytes): lintian says only {allowed}")
 
 
 def zip_case(opts, tmp):
     archive = make_package(opts, tmp, "ZIP", "*.zip")
     with zipfile.ZipFile(archive) as z:
         names = {os.path.basename(n): n for n in z.namelist() if not n.endswith("/")}
-        if set(names) != {"oddrun.exe", "README.txt"}:
-            raise Failure(f"the archive holds {sorted(names)}")
+        check(set(names) == {"oddrun.exe", "README.txt", "LICENSE.txt"},
+              f"the archive holds {sorted(names)}")
+        check(z.namelist() == sorted(z.namelist()), f"members out of order: {z.namelist()}")
+        for text in ("README.txt", "LICENSE.txt"):
+            data = z.read(names[text])
+            check(data.count(b"\n") > 0 and data.count(b"\n") == data.count(b"\r\n"),
+                  f"{text} does not have CR LF line ends")
+        check(b"MIT License" in z.read(names["LICENSE.txt"]), "LICENSE.txt is not the licence")
         z.extractall(tmp)
+    exe = os.path.join(tmp, names["oddrun.exe"])
     objdump = shutil.which("x86_64-w64-mingw32-objdump")
-    if objdump:
-        dump = run(objdump, "-p", os.path.join(tmp, names["oddrun.exe"])).stdout
-        dlls = {line.split(":", 1)[1].strip().lower()
-                for line in dump.splitlines() if "DLL Name:" in line}
-        if not dlls <= SYSTEM_DLLS:
-            raise Failure(f"oddrun.exe needs {sorted(dlls - SYSTEM_DLLS)}")
-    return f"{os.path.basename(archive)} holds oddrun.exe and README.txt"
+    check(objdump is not None, "x86_64-w64-mingw32-objdump is not installed")
+    dump = run(objdump, "-p", exe).stdout
+    dlls = {line.split(":", 1)[1].strip().lower()
+            for line in dump.splitlines() if "DLL Name:" in line}
+    check(dlls <= SYSTEM_DLLS, f"oddrun.exe needs {sorted(dlls - SYSTEM_DLLS)}")
+    headers = run(objdump, "-h", exe).stdout
+    check(".debug" not in headers, "oddrun.exe has debug sections")
+    check("no symbols" in run(objdump, "-t", exe).stdout, "oddrun.exe has symbols")
+    return (f"{os.path.basename(archive)} ({os.path.getsize(archive)} bytes) holds the stripped "
+            f"oddrun.exe ({os.path.getsize(exe)} bytes), README.txt and LICENSE.txt")
 
 
 CASES = {"install": install_case, "manpage": manpage_case, "deb": deb_case, "zip": zip_case}
@@ -109,10 +155,9 @@ def in_temporary_folder(case):
     return run_case
 
 
-CASES = {name: in_temporary_folder(case) for name, case in CASES.items()}
-
 if __name__ == "__main__":
-    sys.exit(harness.main(CASES, __doc__, [
-        (["--build"], {"required": True}),
-        (["--source"], {"required": True}),
-    ]))
+    sys.exit(harness.main({name: in_temporary_folder(case) for name, case in CASES.items()},
+                          __doc__, [
+                              (["--build"], {"required": True}),
+                              (["--source"], {"required": True}),
+                          ]))
