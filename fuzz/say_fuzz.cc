@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   require(recorder.out() == value_bytes + (call.line_end ? "\n" : ""));
   require(recorder.sleeps().size() == 1);
   require(recorder.sleeps()[0].after_bytes == value_bytes.size());
-  require(recorder.sleeps()[0].ms == oddrun::fuzzing::expected_ms(call.pause * 1000.0));
+  require(recorder.sleeps()[0].ms ==
+          oddrun::fuzzing::expected_ms(call.pause * 1000.0));
   return 0;
 }

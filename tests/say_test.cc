@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -28,10 +29,10 @@ struct Named {
 };
 
 TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
-  std::string mutable_text = "mut";
+  std::array<char, 4> mutable_text = {"mut"};
   const char* null_text = nullptr;
   char* null_mutable_text = nullptr;
-  static constexpr char kBuffer[] = "abcdef";
+  static constexpr std::string_view kBuffer = "abcdef";
   expect_timelines({
       {"text", [] { say("hi"s, 0.5, true); }, "hi[500]\n"},
       {"text with NUL and high bytes", [] { say("a\0b\xff"s, 0.0, false); },
@@ -49,7 +50,7 @@ TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
       {"string_view with NUL inside",
        [] { say(std::string_view("a\0b", 3), 0.0, false); }, "a\0b[0]"s},
       {"string_view of part of a buffer",
-       [] { say(std::string_view(kBuffer + 1, 3), 0.0, false); }, "bcd[0]"},
+       [] { say(kBuffer.substr(1, 3), 0.0, false); }, "bcd[0]"},
       {"type that converts to string_view",
        [] { say(Named{"named"}, 0.0, false); }, "named[0]"},
       {"int", [] { say(21, 1.0, true); }, "21[1000]\n"},
@@ -139,14 +140,16 @@ TEST(Say, IgnoresTheStreamsFormatState) {
 // form consumes it the way a formatted write would, so nothing after it is
 // padded.
 TEST(Say, ClearsAPendingFieldWidth) {
-  expect_timelines({
-      {"int", [] { say(7, 0.0, false); }, "7[0]8"},
-      {"text", [] { say("t"s, 0.0, false); }, "t[0]8"},
-      {"literal", [] { say("l", 0.0, false); }, "l[0]8"},
-      {"char", [] { say('c', 0.0, false); }, "c[0]8"},
-      {"bool", [] { say(false, 0.0, false); }, "False[0]8"},
-      {"ysay", [] { ysay("ab"s, 0.0, false); }, "a[0]b[0]8"},
-  }, [] { std::cout.width(5); }, [] { std::cout << 8; });
+  expect_timelines(
+      {
+          {"int", [] { say(7, 0.0, false); }, "7[0]8"},
+          {"text", [] { say("t"s, 0.0, false); }, "t[0]8"},
+          {"literal", [] { say("l", 0.0, false); }, "l[0]8"},
+          {"char", [] { say('c', 0.0, false); }, "c[0]8"},
+          {"bool", [] { say(false, 0.0, false); }, "False[0]8"},
+          {"ysay", [] { ysay("ab"s, 0.0, false); }, "a[0]b[0]8"},
+      },
+      [] { std::cout.width(5); }, [] { std::cout << 8; });
 }
 
 TEST(Say, PausesEvenWhenTheStreamHasFailed) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -21,9 +22,9 @@ using oddrun::testing::SleepCall;
 
 TEST(Ysay, TypesEachByteThenItsPauseThenTheLineEnd) {
   const char* null_text = nullptr;
-  std::string mutable_text = "ab";
+  std::array<char, 3> mutable_text = {"ab"};
   char* null_mutable_text = nullptr;
-  static constexpr char kBuffer[] = "abcdef";
+  static constexpr std::string_view kBuffer = "abcdef";
   const double nan = std::numeric_limits<double>::quiet_NaN();
   expect_timelines({
       {"three over one second", [] { ysay("abc"s, 1.0, true); },
@@ -39,16 +40,14 @@ TEST(Ysay, TypesEachByteThenItsPauseThenTheLineEnd) {
       {"null C string", [&] { ysay(null_text, 1.0, true); }, "\n"},
       {"mutable C string", [&] { ysay(mutable_text.data(), 0.0, false); },
        "a[0]b[0]"},
-      {"null mutable C string",
-       [&] { ysay(null_mutable_text, 1.0, true); }, "\n"},
+      {"null mutable C string", [&] { ysay(null_mutable_text, 1.0, true); },
+       "\n"},
       {"string_view", [] { ysay(std::string_view("ok"), 0.0, false); },
        "o[0]k[0]"},
       {"string_view with NUL inside",
-       [] { ysay(std::string_view("a\0b", 3), 0.0, false); },
-       "a[0]\0[0]b[0]"s},
+       [] { ysay(std::string_view("a\0b", 3), 0.0, false); }, "a[0]\0[0]b[0]"s},
       {"string_view of part of a buffer",
-       [] { ysay(std::string_view(kBuffer + 1, 2), 0.0, false); },
-       "b[0]c[0]"},
+       [] { ysay(kBuffer.substr(1, 2), 0.0, false); }, "b[0]c[0]"},
       {"negative total", [] { ysay("ab"s, -2.0, false); }, "a[0]b[0]"},
       {"NaN total", [&] { ysay("ab"s, nan, false); }, "a[0]b[0]"},
       {"huge total is capped", [] { ysay("a"s, 1e300, false); },
