@@ -35,7 +35,7 @@ def main():
                      f"| {min(totals):.3f}–{max(totals):.3f} s |")
         with open(f"{cdf_prefix}{name}.tsv", "w") as cdf:
             ordered = sorted(values)
-            cdf.writelines(f"{max(v, 0.001):.4f}\t{(i + 1) / len(ordered):.4f}\n"
+            cdf.writelines(f"{max(v, 0.0011):.4f}\t{(i + 1) / len(ordered):.4f}\n"
                            for i, v in enumerate(ordered))
     with open(table, "w") as out:
         out.write("\n".join(lines) + "\n")
