@@ -7,9 +7,11 @@ Usage: package.py --case NAME --build BUILD_DIR --source SOURCE_DIR
             page and its documents are in place and the installed program
             writes the transcript
   manpage   the manual page renders with man --warnings and no warning
-  deb       cpack -G DEB makes one package; lintian --pedantic has nothing to
-            say beyond the archive-upload tags listed below; the program in it
-            has no .comment section; the changelog names the maintainer
+  deb       a build of its own with another maintainer, then cpack -G DEB
+            makes one package; lintian --pedantic has nothing to say beyond
+            the archive-upload tags listed below; the program in it is
+            stripped and has no .comment section; the control file and the
+            changelog name the maintainer
   zip       cpack -G ZIP makes one archive holding the stripped .exe,
             README.txt and LICENSE.txt with CR LF line ends; the .exe needs no
             DLL beyond the system's
@@ -74,17 +76,28 @@ def manpage_case(opts, tmp):
     return "renders without warnings"
 
 
-def make_package(opts, tmp, generator, pattern):
-    result = run("cpack", "-G", generator, "-B", tmp, cwd=opts.build)
+def make_package(build, tmp, generator, pattern):
+    result = run("cpack", "-G", generator, "-B", tmp, cwd=build)
     made = glob.glob(os.path.join(tmp, pattern))
     check(result.returncode == 0 and len(made) == 1,
           f"cpack -G {generator} made {made}: {result.stdout}{result.stderr}")
     return made[0]
 
 
+# A maintainer other than the default, to see the setting reach every place.
+TEST_MAINTAINER = "Test Maintainer <test-maintainer@example.invalid>"
+
+
 def deb_case(opts, tmp):
     need("lintian")
-    deb = make_package(opts, tmp, "DEB", "*.deb")
+    # A build of its own, configured as a user would, with another maintainer.
+    build = os.path.join(tmp, "build")
+    for step in (["cmake", "-S", opts.source, "-B", build, "-G", "Ninja",
+                  "-DCMAKE_BUILD_TYPE=Release", f"-DODDRUN_MAINTAINER={TEST_MAINTAINER}"],
+                 ["cmake", "--build", build]):
+        result = run(*step)
+        check(result.returncode == 0, f"{' '.join(step)}: {result.stdout}{result.stderr}")
+    deb = make_package(build, tmp, "DEB", "*.deb")
     result = run("lintian", "--pedantic", "-I", "-E", deb)
     lines = result.stdout.splitlines()
     # "X: package[ type]: tag [details]"
@@ -106,6 +119,7 @@ def deb_case(opts, tmp):
     check(".symtab" not in sections, "the packaged program is not stripped")
 
     maintainer = run("dpkg-deb", "-f", deb, "Maintainer").stdout.strip()
+    check(maintainer == TEST_MAINTAINER, f"the control file names {maintainer!r}")
     with gzip.open(os.path.join(root, "usr", "share", "doc", "oddrun", "changelog.Debian.gz"),
                    "rt") as changelog:
         trailers = [line for line in changelog if line.startswith(" -- ")]
@@ -119,7 +133,7 @@ def deb_case(opts, tmp):
 
 
 def zip_case(opts, tmp):
-    archive = make_package(opts, tmp, "ZIP", "*.zip")
+    archive = make_package(opts.build, tmp, "ZIP", "*.zip")
     with zipfile.ZipFile(archive) as z:
         names = {os.path.basename(n): n for n in z.namelist() if not n.endswith("/")}
         check(set(names) == {"oddrun.exe", "README.txt", "LICENSE.txt"},
