@@ -58,7 +58,6 @@ standard output, one a line, pausing one second after each number before
 its line end, and exits with status 0. It takes no options and ignores its
 arguments. On a terminal each number shows before its pause.")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 # Read by cpack when it packs; see cmake/cpack-*.cmake.
 set(CPACK_ODDRUN_SOURCE_DATE_EPOCH "${ODDRUN_SOURCE_DATE_EPOCH}")

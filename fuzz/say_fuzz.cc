@@ -10,6 +10,7 @@
 #include "fuzz/fuzz_input.h"
 #include "tests/recorder.h"
 
+using oddrun::fuzzing::expected_ms;
 using oddrun::fuzzing::FuzzCall;
 using oddrun::fuzzing::require;
 using oddrun::fuzzing::split;
@@ -63,7 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   require(recorder.out() == value_bytes + (call.line_end ? "\n" : ""));
   require(recorder.sleeps().size() == 1);
   require(recorder.sleeps()[0].after_bytes == value_bytes.size());
-  require(recorder.sleeps()[0].ms ==
-          oddrun::fuzzing::expected_ms(call.pause * 1000.0));
+  require(recorder.sleeps()[0].ms == expected_ms(call.pause * 1000.0));
   return 0;
 }

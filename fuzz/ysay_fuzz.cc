@@ -7,6 +7,7 @@
 #include "fuzz/fuzz_input.h"
 #include "tests/recorder.h"
 
+using oddrun::fuzzing::expected_ms;
 using oddrun::fuzzing::FuzzCall;
 using oddrun::fuzzing::require;
 using oddrun::fuzzing::split;
@@ -23,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::uint32_t each =
       text.empty()
           ? 0
-          : oddrun::fuzzing::expected_ms(call.pause * 1000.0 /
-                                         static_cast<double>(text.size()));
+          : expected_ms(call.pause * 1000.0 / static_cast<double>(text.size()));
   for (std::size_t i = 0; i < recorder.sleeps().size(); ++i) {
     require(recorder.sleeps()[i].after_bytes == i + 1);
     require(recorder.sleeps()[i].ms == each);

@@ -85,8 +85,8 @@ void sleep_ms(std::uint32_t ms) {
   tighten_timer_slack();
   // An absolute deadline on the monotonic clock: a signal handler that
   // interrupts the sleep cannot shorten it, and resuming adds no drift.
-  const long long nanos = static_cast<long long>(ms) * kNanosPerMilli;
-  const timespec deadline = later(now(), nanos);
+  const timespec deadline =
+      later(now(), static_cast<long long>(ms) * kNanosPerMilli);
   // The kernel wakes a thread some tens of microseconds after its timer.
   // Sleeping to just before the deadline and waiting out the rest on the
   // clock ends the pause on time; the awake part is at most 1/5000 of the

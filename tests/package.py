@@ -26,7 +26,7 @@ import tempfile
 import zipfile
 
 import harness
-from harness import Failure, Skipped, check
+from harness import Skipped, check
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "ntdll.dll", "winmm.dll"}
