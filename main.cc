@@ -3,6 +3,18 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "platform/env.h"
+
+namespace {
+
+// The program's own start-up, before main: a reader that goes away must not
+// end the run, which still writes on (each write failing) and exits 0.
+[[maybe_unused]] const bool started = [] {
+  oddrun::platform::ignore_broken_pipe();
+  return true;
+}();
+
+}  // namespace
 
 int main() {
   std::int32_t pair = 1;

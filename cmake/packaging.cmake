@@ -1,8 +1,48 @@
-# Installation and packages: a .deb from the native build, a .zip from the
-# Windows build. Both are reproducible: their file times come from
-# SOURCE_DATE_EPOCH (the last commit's time when it is not set), their
-# members are in a fixed order, and the programs in them are stripped.
+# Installation and packages, for the top-level build only (ODDRUN_INSTALL).
+#
+# Two components: oddrun_program (the program, its manual page and
+# documents) and oddrun_development (the headers, the static library, its
+# CMake package and pkg-config file). The native build packs each into a
+# .deb of its own, oddrun and liboddrun-dev; the Windows build packs the
+# program into a .zip. All of them are reproducible: their file times come
+# from SOURCE_DATE_EPOCH (the last commit's time when it is not set, the
+# release date without git), their members are in a fixed order, and the
+# binaries in them are stripped.
+
+# Debian-like systems keep libraries in a multiarch folder, where the
+# pkg-config and CMake search paths of that system look.
+if(NOT WIN32 AND CMAKE_LIBRARY_ARCHITECTURE AND NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR})
+  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH
+      "Object code libraries (lib)")
+endif()
 include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+# The release date as seconds since 1970 and in the changelog's form, from
+# ODDRUN_RELEASE_DATE (days from the civil date, proleptic Gregorian).
+if(NOT ODDRUN_RELEASE_DATE MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+  message(FATAL_ERROR "ODDRUN_RELEASE_DATE must be YYYY-MM-DD, not ${ODDRUN_RELEASE_DATE}")
+endif()
+math(EXPR year "${CMAKE_MATCH_1}")
+math(EXPR month "1${CMAKE_MATCH_2} - 100")
+math(EXPR day "1${CMAKE_MATCH_3} - 100")
+if(month LESS_EQUAL 2)
+  math(EXPR year "${year} - 1")
+  math(EXPR shifted_month "${month} + 9")
+else()
+  math(EXPR shifted_month "${month} - 3")
+endif()
+math(EXPR year_of_era "${year} % 400")
+math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + (153 * ${shifted_month} + 2) / 5 + ${day} - 1")
+math(EXPR ODDRUN_RELEASE_EPOCH "((${year} / 400) * 146097 + ${day_of_era} - 719468) * 86400")
+set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} ${ODDRUN_RELEASE_EPOCH})
+string(TIMESTAMP ODDRUN_RELEASE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
+string(TIMESTAMP check "%Y-%m-%d" UTC)
+set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
+if(NOT check STREQUAL ODDRUN_RELEASE_DATE)
+  message(FATAL_ERROR "the release date ${ODDRUN_RELEASE_DATE} came out as ${check}")
+endif()
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(ODDRUN_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
@@ -11,57 +51,108 @@ else()
     OUTPUT_VARIABLE ODDRUN_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
     ERROR_QUIET)
   if(NOT ODDRUN_SOURCE_DATE_EPOCH)
-    set(ODDRUN_SOURCE_DATE_EPOCH 1797724800)  # no git: the release's date, 2026-12-20
+    set(ODDRUN_SOURCE_DATE_EPOCH ${ODDRUN_RELEASE_EPOCH})
   endif()
 endif()
 
 set(doc_out ${PROJECT_BINARY_DIR}/doc)
 configure_file(doc/changelog.in ${doc_out}/changelog @ONLY)
+configure_file(doc/oddrun.1.in ${doc_out}/oddrun.1 @ONLY)
+
+# The library's package: headers under include/oddrun/ (callers write
+# #include <console/console.h>), the static library, an exported CMake
+# package in the oddrun:: namespace with its version file, and oddrun.pc.
+set(ODDRUN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/oddrun)
+set(ODDRUN_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/oddrun)
+install(TARGETS oddrun_lib EXPORT oddrunTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT oddrun_development
+  FILE_SET HEADERS DESTINATION ${ODDRUN_INCLUDE_DIR} COMPONENT oddrun_development)
+install(EXPORT oddrunTargets NAMESPACE oddrun:: DESTINATION ${ODDRUN_CMAKE_DIR}
+  COMPONENT oddrun_development)
+configure_package_config_file(cmake/oddrunConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/oddrunConfig.cmake INSTALL_DESTINATION ${ODDRUN_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/oddrunConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/oddrunConfig.cmake
+  ${PROJECT_BINARY_DIR}/oddrunConfigVersion.cmake
+  DESTINATION ${ODDRUN_CMAKE_DIR} COMPONENT oddrun_development)
+# The .pc finds its prefix from where it lies, so the same file serves any
+# install prefix and the packages.
+file(RELATIVE_PATH ODDRUN_PC_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+string(REGEX REPLACE "/$" "" ODDRUN_PC_PREFIX "${ODDRUN_PC_PREFIX}")
+if(WIN32)
+  set(ODDRUN_PC_LIBS "-loddrun -lwinmm")
+else()
+  set(ODDRUN_PC_LIBS "-loddrun")
+endif()
+configure_file(cmake/oddrun.pc.in ${PROJECT_BINARY_DIR}/oddrun.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/oddrun.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+  COMPONENT oddrun_development)
+
 if(WIN32)
   # Text files for Windows users, with Windows line ends.
-  configure_file(doc/README-windows.txt ${doc_out}/README.txt NEWLINE_STYLE CRLF)
+  configure_file(doc/README-windows.txt ${doc_out}/README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE ${doc_out}/LICENSE.txt NEWLINE_STYLE CRLF)
-  install(TARGETS oddrun RUNTIME DESTINATION .)
-  install(FILES ${doc_out}/README.txt ${doc_out}/LICENSE.txt DESTINATION .)
+  install(TARGETS oddrun RUNTIME DESTINATION . COMPONENT oddrun_program)
+  install(FILES ${doc_out}/README.txt ${doc_out}/LICENSE.txt DESTINATION .
+    COMPONENT oddrun_program)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  # The .zip is the program's; the library's files are for cmake --install.
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};oddrun;oddrun_program;/")
 else()
-  install(TARGETS oddrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS oddrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT oddrun_program)
   # Debian wants manual pages and the changelog compressed; gzip -n keeps
   # no name or time in them.
   add_custom_command(OUTPUT ${doc_out}/oddrun.1.gz ${doc_out}/changelog.Debian.gz
-    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/doc/oddrun.1 > ${doc_out}/oddrun.1.gz
+    COMMAND gzip -9nc ${doc_out}/oddrun.1 > ${doc_out}/oddrun.1.gz
     COMMAND gzip -9nc ${doc_out}/changelog > ${doc_out}/changelog.Debian.gz
-    DEPENDS doc/oddrun.1 ${doc_out}/changelog
+    DEPENDS ${doc_out}/oddrun.1 ${doc_out}/changelog
     COMMENT "Compressing the manual page and changelog")
   add_custom_target(oddrun_docs ALL DEPENDS ${doc_out}/oddrun.1.gz ${doc_out}/changelog.Debian.gz)
-  install(FILES ${doc_out}/oddrun.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${doc_out}/oddrun.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+    COMPONENT oddrun_program)
   install(FILES ${doc_out}/changelog.Debian.gz doc/copyright
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/oddrun COMPONENT oddrun_program)
+  install(FILES ${doc_out}/changelog.Debian.gz doc/copyright
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/liboddrun-dev COMPONENT oddrun_development)
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL oddrun_program oddrun_development)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ODDRUN_MAINTAINER}")
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+  set(CPACK_DEBIAN_ODDRUN_PROGRAM_PACKAGE_NAME oddrun)
+  set(CPACK_DEBIAN_ODDRUN_PROGRAM_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_ODDRUN_PROGRAM_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_ODDRUN_PROGRAM_DESCRIPTION "paced transcript of numbers on the console
+oddrun writes the numbers 1, 21, 2, 23, and so on up to 15, 49 to
+standard output, one a line, pausing one second after each number before
+its line end, and exits with status 0. It takes no options and ignores its
+arguments. On a terminal each number shows before its pause.")
+  set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_PACKAGE_NAME liboddrun-dev)
+  set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+  set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_DESCRIPTION "paced console output functions for C++ (development files)
+The oddrun library's C++17 functions write a value or a text to standard
+output, pause, then optionally end the line: say writes a text, a 32-bit
+integer, a character or a truth value, and ysay types a text out byte by
+byte over a given time. please returns a fixed text and jiecheng a
+factorial. This package holds the headers, the static library, a CMake
+package (find_package(oddrun), target oddrun::oddrun) and oddrun.pc.")
 endif()
 
 set(CPACK_PACKAGE_NAME oddrun)
 set(CPACK_PACKAGE_VENDOR "The oddrun developers")
 set(CPACK_PACKAGE_CONTACT "${ODDRUN_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "paced transcript of numbers on the console")
-set(CPACK_PACKAGE_DESCRIPTION "oddrun writes the numbers 1, 21, 2, 23, and so on up to 15, 49 to
-standard output, one a line, pausing one second after each number before
-its line end, and exits with status 0. It takes no options and ignores its
-arguments. On a terminal each number shows before its pause.")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 # Read by cpack when it packs; see cmake/cpack-*.cmake.
 set(CPACK_ODDRUN_SOURCE_DATE_EPOCH "${ODDRUN_SOURCE_DATE_EPOCH}")
 set(CPACK_ODDRUN_OBJCOPY "${CMAKE_OBJCOPY}")
+set(CPACK_ODDRUN_STRIP "${CMAKE_STRIP}")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack-options.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack-staged.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack-packed.cmake)

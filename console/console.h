@@ -7,11 +7,15 @@
 // toward zero; NaN and negative pauses sleep 0 ms, and anything at or above
 // 4294967295 ms sleeps 4294967294 ms. The sleep happens even when it is 0 ms.
 //
-// On POSIX, a program that links these functions ignores SIGPIPE (a write to
-// a reader that has gone fails instead of ending the process), and its
-// stdout is unbuffered from before main when it is a terminal.
+// Linking these functions changes one thing in the process: on POSIX, when
+// stdout is a terminal, it is unbuffered from before main, so that each
+// value shows before its pause. On Linux each thread that pauses also asks
+// for the smallest timer slack. Signals are left as they were.
+//
+// C++17 or later.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,17 +34,26 @@ void say(bool value, double pause, bool line_end);
 
 // Writes `text` one byte at a time, pausing after each byte for
 // pause * 1000.0 / text.size() milliseconds (truncated), then writes "\n" if
-// `line_end` is set. An empty text does not pause at all.
+// `line_end` is set. An empty text writes nothing and does not pause at all;
+// like every form, it still clears a pending field width.
 void ysay(std::string text, double pause, bool line_end);
 
 // Texts of other types reach the std::string forms through the templates
-// below: C strings (const char* or char*; a null pointer is an empty text,
-// and the text ends at the first NUL), string literals, std::string_view
-// (every byte of the view, NUL included) and any type that converts to
-// const char* or std::string_view. Every other type (long, unsigned, 64-bit
-// integers, short, enums, floating point, signed and unsigned char, wide and
-// UTF texts, nullptr) is refused at compile time instead of being narrowed
-// or reinterpreted; ysay also refuses integers, chars and bools.
+// below. The first of these routes that fits a type wins:
+//   1. const char* and char*: the bytes up to the first NUL; a null pointer
+//      is an empty text;
+//   2. a char array, string literals included: the bytes up to its first
+//      NUL, or all of it when it holds none (never past its end);
+//   3. a type that converts to std::string_view: every byte of the view,
+//      NUL included;
+//   4. a type that converts to std::string: every byte of the string;
+//   5. a type that converts to const char*: as in 1.
+// So a type that offers both a view and a C string is written with its
+// length. Every other type (long, unsigned, 64-bit integers, short, enums,
+// floating point, signed and unsigned char, wide, UTF-16 and UTF-32 texts,
+// nullptr) is refused at compile time instead of being narrowed or
+// reinterpreted; ysay also refuses integers, chars and bools. (Before C++20
+// a u8 literal is a char array, and so a text.)
 namespace oddrun::detail {
 
 // Writes exactly `bytes` to std::cout, unformatted, and clears a pending
@@ -48,22 +61,39 @@ namespace oddrun::detail {
 void write(std::string_view bytes);
 
 template <typename T>
-inline constexpr bool is_c_text =
-    std::is_convertible_v<const T&, const char*> && !std::is_null_pointer_v<T>;
+inline constexpr bool is_char_pointer =
+    std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
+
+template <typename T>
+inline constexpr bool is_char_array =
+    std::rank_v<T> == 1 && std::extent_v<T> > 0 &&
+    std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>;
 
 template <typename T>
 inline constexpr bool is_text =
-    is_c_text<T> || (std::is_convertible_v<const T&, std::string_view> &&
-                     !std::is_null_pointer_v<T>);
+    !std::is_null_pointer_v<T> &&
+    (is_char_pointer<T> || is_char_array<T> ||
+     std::is_convertible_v<const T&, std::string_view> ||
+     std::is_convertible_v<const T&, std::string> ||
+     std::is_convertible_v<const T&, const char*>);
 
-// The text a text-like value stands for.
+// The text a text-like value stands for, by the routes above.
 template <typename T>
 std::string text_of(const T& value) {
-  if constexpr (is_c_text<T>) {
-    const char* text = value;
-    return text == nullptr ? std::string() : std::string(text);
+  if constexpr (is_char_array<T>) {
+    const char* const end = value + std::extent_v<T>;
+    return std::string(value, std::find(value, end, '\0'));
+  } else if constexpr (!is_char_pointer<T> &&
+                       std::is_convertible_v<const T&, std::string_view>) {
+    const std::string_view view = value;
+    return std::string(view);
+  } else if constexpr (!is_char_pointer<T> &&
+                       std::is_convertible_v<const T&, std::string>) {
+    std::string text = value;
+    return text;
   } else {
-    return std::string(std::string_view(value));
+    const char* const text = value;
+    return text == nullptr ? std::string() : std::string(text);
   }
 }
 

@@ -6,7 +6,9 @@
 // The text arrives as a copy of the caller's, by design.
 // cppcheck-suppress passedByValue
 void ysay(std::string text, double pause, bool line_end) {
-  if (!text.empty()) {
+  if (text.empty()) {
+    oddrun::detail::write({});  // clears a pending width, as every form does
+  } else {
     // Multiply first, then divide, then truncate once: every byte gets the
     // same count, and the truncation loses under 1 ms per byte.
     const std::uint32_t each = oddrun::platform::whole_ms(

@@ -21,4 +21,10 @@ void sleep_ms(std::uint32_t ms);
 // give 4294967294, because 0xFFFFFFFF means "forever" to the Windows sleep.
 std::uint32_t whole_ms(double ms);
 
+// Makes a write to a pipe whose reader has gone fail instead of ending the
+// process: ignores SIGPIPE on POSIX, and does nothing on Windows, where such
+// a write only fails. Process-wide, so the program calls it for itself; the
+// library never does.
+void ignore_broken_pipe();
+
 }  // namespace oddrun::platform

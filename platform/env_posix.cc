@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -16,35 +17,48 @@
 namespace oddrun::platform {
 namespace {
 
-constexpr long long kNanosPerSecond = 1000000000LL;
-constexpr long long kNanosPerMilli = 1000000LL;
+constexpr std::int64_t kNanosPerSecond = 1000000000;
+constexpr std::int64_t kNanosPerMilli = 1000000;
 // The end of a pause is waited out awake: 1/5000 of it, at most 200 us.
-constexpr long long kSpinNanosPerMilli = 200LL;
-constexpr long long kMaxSpinNanos = 200000LL;
+constexpr std::int64_t kSpinNanosPerMilli = 200;
+constexpr std::int64_t kMaxSpinNanos = 200000;
 
-timespec now() {
+// The monotonic clock, in nanoseconds.
+std::int64_t now_ns() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * kNanosPerSecond + t.tv_nsec;
+}
+
+// A count of nanoseconds, at least 0, as a timespec.
+timespec to_timespec(std::int64_t ns) {
+  timespec t{};
+  t.tv_sec = static_cast<time_t>(ns / kNanosPerSecond);
+  t.tv_nsec = static_cast<long>(ns % kNanosPerSecond);
   return t;
 }
 
-// `t` moved by `nanos` (either sign), normalised.
-timespec later(timespec t, long long nanos) {
-  const long long total = static_cast<long long>(t.tv_nsec) + nanos;
-  long long seconds = total / kNanosPerSecond;
-  long long rest = total % kNanosPerSecond;
-  if (rest < 0) {
-    rest += kNanosPerSecond;
-    seconds -= 1;
+#if !defined(ODDRUN_SLEEP_FALLBACK)
+// Sleeps until `wake` on the monotonic clock. The deadline is absolute: a
+// signal handler that interrupts the sleep cannot shorten it, and resuming
+// adds no drift.
+void sleep_until(std::int64_t wake) {
+  const timespec at = to_timespec(wake);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) ==
+         EINTR) {
   }
-  t.tv_sec += static_cast<time_t>(seconds);
-  t.tv_nsec = static_cast<long>(rest);
-  return t;
 }
-
-bool earlier(const timespec& a, const timespec& b) {
-  return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+#else
+// For systems without clock_nanosleep (and ODDRUN_SLEEP_FALLBACK builds):
+// relative sleeps, each for what is left before `wake` on the monotonic
+// clock, so that a signal that cuts one short only starts another.
+void sleep_until(std::int64_t wake) {
+  for (std::int64_t left = wake - now_ns(); left > 0; left = wake - now_ns()) {
+    const timespec span = to_timespec(left);
+    static_cast<void>(nanosleep(&span, nullptr));
+  }
 }
+#endif
 
 // Linux lets a sleeping thread's timer fire up to its timer slack late, 50 us
 // by default, so that wake-ups can be grouped. A paced writer wants its pause
@@ -56,22 +70,15 @@ void tighten_timer_slack() {
 #endif
 }
 
-void prepare_console() {
-  // A reader that goes away must not end the run: a failed write stays a
-  // failed write, as it is on Windows.
-  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-  // glibc line-buffers a terminal, which would hold a number back until its
-  // line end; unbuffered, each write shows before the pause after it. Pipes
-  // and files keep the C library's buffering.
+// glibc line-buffers a terminal, which would hold a value back until its
+// line end; unbuffered, each write shows before the pause after it. Pipes
+// and files keep the C library's buffering. This must happen before the
+// first write to stdout, so it runs before main in every program that links
+// this source.
+[[maybe_unused]] const bool console_prepared = [] {
   if (isatty(STDOUT_FILENO) == 1) {
     static_cast<void>(std::setvbuf(stdout, nullptr, _IONBF, 0));
   }
-}
-
-// Standard output is ready before main, for every program that links this
-// source.
-[[maybe_unused]] const bool console_prepared = [] {
-  prepare_console();
   return true;
 }();
 
@@ -83,21 +90,21 @@ void sleep_ms(std::uint32_t ms) {
     return;
   }
   tighten_timer_slack();
-  // An absolute deadline on the monotonic clock: a signal handler that
-  // interrupts the sleep cannot shorten it, and resuming adds no drift.
-  const timespec deadline =
-      later(now(), static_cast<long long>(ms) * kNanosPerMilli);
+  const std::int64_t deadline =
+      now_ns() + static_cast<std::int64_t>(ms) * kNanosPerMilli;
   // The kernel wakes a thread some tens of microseconds after its timer.
   // Sleeping to just before the deadline and waiting out the rest on the
   // clock ends the pause on time; the awake part is at most 1/5000 of the
   // pause, 200 us of a 1 s pause.
-  const long long spin = std::min(kMaxSpinNanos, ms * kSpinNanosPerMilli);
-  const timespec wake = later(deadline, -spin);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) ==
-         EINTR) {
+  const std::int64_t spin = std::min(
+      kMaxSpinNanos, static_cast<std::int64_t>(ms) * kSpinNanosPerMilli);
+  sleep_until(deadline - spin);
+  while (now_ns() < deadline) {
   }
-  while (earlier(now(), deadline)) {
-  }
+}
+
+void ignore_broken_pipe() {
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
 }
 
 }  // namespace oddrun::platform

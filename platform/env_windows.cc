@@ -22,6 +22,9 @@ void sleep_ms(std::uint32_t ms) {
   timeEndPeriod(1);
 }
 
+// Windows has no SIGPIPE: a write to a pipe whose reader has gone fails.
+void ignore_broken_pipe() {}
+
 // The C runtime opens stdout in text mode and leaves it unbuffered toward a
 // console, which is what paced output needs; there is nothing to prepare.
 

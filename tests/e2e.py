@@ -194,21 +194,42 @@ def sleep_probe_case(opts):
     return f"{len(calls)} calls as expected"
 
 
+def sigpipe_consumer_case(opts):
+    # A caller's program that writes "y" lines for ever, like yes(1), into
+    # head -1. Linking the library must leave SIGPIPE as it was, so the
+    # writer ends with it as soon as head has gone.
+    writer = subprocess.Popen(opts.program, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE)
+    head = subprocess.Popen(["head", "-1"], stdin=writer.stdout, stdout=subprocess.PIPE)
+    writer.stdout.close()
+    first, _ = head.communicate()
+    try:
+        status = writer.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        writer.kill()
+        writer.wait()
+        raise harness.Failure("the writer went on after its reader had gone: SIGPIPE is ignored")
+    check(first == b"y\n", f"head saw {first!r}")
+    check(status == -signal.SIGPIPE,
+          f"the writer ended with {status}, not by SIGPIPE (shell status {128 + signal.SIGPIPE})")
+    return f"ended by SIGPIPE (shell status {128 + signal.SIGPIPE}) once head -1 had gone"
+
+
+Case = harness.Case
 CASES = {
-    "pipe": pipe_case,
-    "pipe_with_arguments": lambda opts: pipe_case(opts, ODD_ARGUMENTS),
-    "many_arguments": many_arguments_case,
-    "file": file_case,
-    "terminal": terminal_case,
-    "closed_stdout": closed_stdout_case,
-    "full_stdout": full_stdout_case,
-    "broken_pipe": broken_pipe_case,
-    # POSIX only
-    "stop_continue": stop_continue_case,
-    "grouping_locale": grouping_locale_case,
-    # Windows under Wine only
-    "sleep_calls": sleep_calls_case,
-    "sleep_probe": sleep_probe_case,
+    "pipe": Case(pipe_case, program="oddrun"),
+    "pipe_with_arguments": Case(lambda opts: pipe_case(opts, ODD_ARGUMENTS), program="oddrun"),
+    "many_arguments": Case(many_arguments_case, program="oddrun"),
+    "file": Case(file_case, program="oddrun"),
+    "terminal": Case(terminal_case, program="oddrun"),
+    "closed_stdout": Case(closed_stdout_case, program="oddrun"),
+    "full_stdout": Case(full_stdout_case, program="oddrun"),
+    "broken_pipe": Case(broken_pipe_case, program="oddrun"),
+    "stop_continue": Case(stop_continue_case, "posix", "oddrun"),
+    "grouping_locale": Case(grouping_locale_case, "posix", "oddrun"),
+    "sigpipe_consumer": Case(sigpipe_consumer_case, "posix", "yes_consumer", "unit"),
+    # Wine's relay trace of the platform calls
+    "sleep_calls": Case(sleep_calls_case, "windows", "oddrun"),
+    "sleep_probe": Case(sleep_probe_case, "windows", "sleep_probe", "unit"),
 }
 
 if __name__ == "__main__":

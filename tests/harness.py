@@ -6,6 +6,10 @@ A check script lists its cases and calls main(); each case returns a line
 that says what it saw, raises Failure, or raises Skipped. The script exits 0,
 1 or SKIP_STATUS, which CTest counts as a skip. Hung runs are CTest's to end
 (ODDRUN_RUN_TIMEOUT), so nothing here sets a time limit.
+
+The script is the one list of its cases: `SCRIPT --list [--windows]` prints
+the cases for that target, and CMake registers one test for each line it
+prints (tests/CMakeLists.txt), so a case cannot be written and never run.
 """
 import argparse
 import dataclasses
@@ -123,16 +127,39 @@ def arrivals(result):
     return found
 
 
+@dataclasses.dataclass
+class Case:
+    """One case of a check script, and what CMake needs to register it."""
+    check: object            # the function that runs it, given the options
+    where: str = "both"      # "both", "posix" or "windows"
+    program: str = "-"       # the CMake target it runs, "-" for none
+    label: str = "slow"      # the CTest label: unit, slow or package
+
+
+def listing(cases, windows):
+    """The --list output: one "name program label" line per case that
+    applies to the target (Windows, or else POSIX)."""
+    target = "windows" if windows else "posix"
+    return "".join(f"{name} {case.program} {case.label}\n"
+                   for name, case in cases.items() if case.where in ("both", target))
+
+
 def main(cases, doc, arguments=()):
-    """Runs the case named by --case. `arguments` are (flags, keywords) pairs
-    for argparse's add_argument; the case receives the parsed options."""
+    """Runs the case named by --case, or lists the cases with --list.
+    `cases` maps names to Case; `arguments` are (flags, keywords) pairs for
+    argparse's add_argument; the case receives the parsed options."""
+    if "--list" in sys.argv[1:]:
+        sys.stdout.write(listing(cases, "--windows" in sys.argv[1:]))
+        return 0
     parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--case", required=True, choices=sorted(cases))
+    parser.add_argument("--list", action="store_true",
+                        help="print the cases for this target, one a line, and stop")
     for flags, keywords in arguments:
         parser.add_argument(*flags, **keywords)
     opts = parser.parse_args()
     try:
-        summary = cases[opts.case](opts)
+        summary = cases[opts.case].check(opts)
     except Failure as failure:
         print(f"FAIL {opts.case}: {failure}")
         return 1

@@ -28,11 +28,27 @@ struct Named {
   operator std::string_view() const { return name; }  // NOLINT
 };
 
+// A caller's type that converts to std::string and nothing else.
+struct Owned {
+  std::string text;
+  operator std::string() const { return text; }  // NOLINT
+};
+
+// A caller's type that offers both a C string and a view of the same bytes.
+struct Both {
+  std::string text;
+  operator const char*() const { return text.c_str(); }  // NOLINT
+  operator std::string_view() const { return text; }     // NOLINT
+};
+
 TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
   std::array<char, 4> mutable_text = {"mut"};
   const char* null_text = nullptr;
   char* null_mutable_text = nullptr;
   static constexpr std::string_view kBuffer = "abcdef";
+  // Arrays of a caller's: one with no NUL, one with a NUL inside.
+  char unterminated[3] = {'a', 'b', 'c'};    // NOLINT: plain arrays' route
+  const char cut[4] = {'a', '\0', 'b', 'c'};  // NOLINT
   expect_timelines({
       {"text", [] { say("hi"s, 0.5, true); }, "hi[500]\n"},
       {"text with NUL and high bytes", [] { say("a\0b\xff"s, 0.0, false); },
@@ -53,6 +69,16 @@ TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
        [] { say(kBuffer.substr(1, 3), 0.0, false); }, "bcd[0]"},
       {"type that converts to string_view",
        [] { say(Named{"named"}, 0.0, false); }, "named[0]"},
+      {"type that converts only to std::string",
+       [] { say(Owned{"owned\0!"s}, 0.0, false); }, "owned\0![0]"s},
+      {"view wins over C string, NUL kept",
+       [] { say(Both{"a\0b"s}, 0.0, false); }, "a\0b[0]"s},
+      {"char array without NUL ends at its end",
+       [&] { say(unterminated, 0.0, false); }, "abc[0]"},
+      {"char array ends at its first NUL", [&] { say(cut, 0.0, false); },
+       "a[0]"},
+      {"literal ends at its first NUL", [] { say("a\0b", 0.0, false); },
+       "a[0]"},
       {"int", [] { say(21, 1.0, true); }, "21[1000]\n"},
       {"negative int", [] { say(-7, 0.0, false); }, "-7[0]"},
       {"zero", [] { say(0, 0.0, false); }, "0[0]"},
@@ -148,6 +174,7 @@ TEST(Say, ClearsAPendingFieldWidth) {
           {"char", [] { say('c', 0.0, false); }, "c[0]8"},
           {"bool", [] { say(false, 0.0, false); }, "False[0]8"},
           {"ysay", [] { ysay("ab"s, 0.0, false); }, "a[0]b[0]8"},
+          {"ysay of an empty text", [] { ysay(""s, 0.0, false); }, "8"},
       },
       [] { std::cout.width(5); }, [] { std::cout << 8; });
 }

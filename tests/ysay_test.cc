@@ -26,6 +26,7 @@ TEST(Ysay, TypesEachByteThenItsPauseThenTheLineEnd) {
   char* null_mutable_text = nullptr;
   static constexpr std::string_view kBuffer = "abcdef";
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  char unterminated[2] = {'x', 'y'};  // NOLINT: the route for plain arrays
   expect_timelines({
       {"three over one second", [] { ysay("abc"s, 1.0, true); },
        "a[333]b[333]c[333]\n"},
@@ -42,6 +43,8 @@ TEST(Ysay, TypesEachByteThenItsPauseThenTheLineEnd) {
        "a[0]b[0]"},
       {"null mutable C string", [&] { ysay(null_mutable_text, 1.0, true); },
        "\n"},
+      {"char array without NUL", [&] { ysay(unterminated, 0.0, false); },
+       "x[0]y[0]"},
       {"string_view", [] { ysay(std::string_view("ok"), 0.0, false); },
        "o[0]k[0]"},
       {"string_view with NUL inside",

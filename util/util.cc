@@ -1,5 +1,7 @@
 #include "util/util.h"
 
+#include <cstdint>
+
 std::string please() { return "114514"; }
 
 std::int32_t jiecheng(std::int32_t n) {
@@ -14,5 +16,11 @@ std::int32_t jiecheng(std::int32_t n) {
     product = static_cast<std::uint32_t>(std::uint64_t{product} *
                                          static_cast<std::uint64_t>(k));
   }
-  return static_cast<std::int32_t>(product);  // two's complement since C++20
+  // The low 32 bits read as two's complement, spelt out so that C++17 gives
+  // the same value as C++20 without relying on the implementation.
+  constexpr std::uint32_t kTopBit = 0x80000000U;
+  if (product < kTopBit) {
+    return static_cast<std::int32_t>(product);
+  }
+  return static_cast<std::int32_t>(product - kTopBit) + INT32_MIN;
 }

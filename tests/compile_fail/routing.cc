@@ -25,6 +25,19 @@ struct Named {
   operator std::string_view() const { return name; }  // NOLINT
 };
 
+// A caller's type that converts to std::string and nothing else.
+struct Owned {
+  std::string text;
+  operator std::string() const { return text; }  // NOLINT
+};
+
+// A caller's type that offers both a C string and a view.
+struct Both {
+  std::string text;
+  operator const char*() const { return text.c_str(); }         // NOLINT
+  operator std::string_view() const { return text; }            // NOLINT
+};
+
 enum Colour { kRed };
 
 void probe() {
@@ -39,6 +52,10 @@ void probe() {
   say(buffer, 0, true);
   say(std::string_view("v"), 0, true);
   say(named, 0, true);
+  say(Owned{"o"}, 0, true);
+  say(Both{"b"}, 0, true);
+  const char unterminated[2] = {'a', 'b'};
+  say(unterminated, 0, true);
   say(std::int32_t{1}, 0, true);
   say('c', 0, true);
   say(true, 0, true);
@@ -47,6 +64,9 @@ void probe() {
   ysay(buffer, 0, true);
   ysay(std::string_view("v"), 0, true);
   ysay(named, 0, true);
+  ysay(Owned{"o"}, 0, true);
+  ysay(Both{"b"}, 0, true);
+  ysay(unterminated, 0, true);
   static_cast<void>(please());
   static_cast<void>(jiecheng(5));
   static_cast<void>(is_text<int> || is_c_text<int> || text_of(1) == 1);
@@ -72,6 +92,8 @@ void probe() {
   say(static_cast<signed char>(65), 0, true);
 #elif defined(PROBE_WIDE_TEXT)
   say(L"wide", 0, true);
+#elif defined(PROBE_UTF16_TEXT)
+  say(u"utf16", 0, true);
 #elif defined(PROBE_NULLPTR)
   say(nullptr, 0, true);
 #elif defined(PROBE_YSAY_INT)

@@ -1,0 +1,82 @@
+# Compiler and linker flags for the project's own targets, each probed on the
+# toolchain at hand rather than assumed from the target's name. A flag that
+# the compiler or linker refuses is left out and the build goes on without it;
+# the configure log says which were found ("Performing Test ODDRUN_HAS_...").
+# Third-party code (GoogleTest built from source) gets none of them, and a
+# caller's targets get none either: oddrun_project_flags() sets them PRIVATE.
+include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
+
+# Probes each flag; appends the accepted ones to the list named `out`.
+function(oddrun_probe_flags kind out)
+  set(accepted ${${out}})
+  foreach(flag ${ARGN})
+    string(MAKE_C_IDENTIFIER "ODDRUN_HAS${flag}" found)
+    if(kind STREQUAL "COMPILE")
+      check_cxx_compiler_flag("${flag}" ${found})
+    else()
+      check_linker_flag(CXX "${flag}" ${found})
+    endif()
+    if(${found})
+      list(APPEND accepted "${flag}")
+    endif()
+  endforeach()
+  set(${out} "${accepted}" PARENT_SCOPE)
+endfunction()
+
+# Warnings, in the spelling GCC and Clang share. They stop the build only
+# with ODDRUN_WERROR, which the developer presets set: a newer compiler's new
+# warning must not stop a user's build.
+set(oddrun_compile_flags
+  $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-Wall;-Wextra;-Wpedantic;-Wconversion;-Wsign-conversion;-Wshadow;-Wold-style-cast;-Wnon-virtual-dtor;-Wcast-align;-Wnull-dereference;-Wdouble-promotion;-Wformat=2;-Wimplicit-fallthrough>)
+if(ODDRUN_WERROR)
+  list(APPEND oddrun_compile_flags -Werror)
+endif()
+
+# Hardened code generation: position-independent executables, the stack
+# protector, stack clash protection, fortified libc calls, full RELRO and a
+# non-executable stack. Not for the sanitizer build, whose runtime brings its
+# own checks, and not for Windows: there the stack protector pulls in libssp,
+# and the linker already marks the .exe for ASLR and DEP.
+set(oddrun_link_flags)
+set(oddrun_pie OFF)
+if(NOT ODDRUN_SANITIZE AND NOT WIN32)
+  include(CheckPIESupported)
+  check_pie_supported(LANGUAGES CXX)
+  set(oddrun_pie ${CMAKE_CXX_LINK_PIE_SUPPORTED})
+  oddrun_probe_flags(COMPILE oddrun_compile_flags
+    -fstack-protector-strong -fstack-clash-protection)
+  # _FORTIFY_SOURCE needs the optimiser; a platform whose headers ignore it
+  # only loses the checks.
+  oddrun_probe_flags(COMPILE oddrun_fortify "-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2")
+  if(oddrun_fortify)
+    list(APPEND oddrun_compile_flags "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  endif()
+  # ELF linkers take these; others (Apple's, for one) refuse -z.
+  oddrun_probe_flags(LINK oddrun_link_flags
+    -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
+endif()
+
+# Builds that do not depend on where or when they are made: no build path in
+# the binaries, and no link time in a Windows executable's header. The
+# packages take their file times from SOURCE_DATE_EPOCH (packaging.cmake).
+oddrun_probe_flags(COMPILE oddrun_prefix_map -ffile-prefix-map=old=new)
+if(oddrun_prefix_map)
+  list(APPEND oddrun_compile_flags
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+endif()
+if(WIN32)
+  oddrun_probe_flags(LINK oddrun_link_flags -Wl,--no-insert-timestamp)
+endif()
+
+# Gives one of the project's own targets the flags above.
+function(oddrun_project_flags target)
+  target_compile_options(${target} PRIVATE ${oddrun_compile_flags})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE ${oddrun_link_flags})
+  endif()
+  if(oddrun_pie)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
+endfunction()
