@@ -103,8 +103,6 @@ void sleep_ms(std::uint32_t ms) {
   }
 }
 
-void ignore_broken_pipe() {
-  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-}
+void ignore_broken_pipe() { static_cast<void>(std::signal(SIGPIPE, SIG_IGN)); }
 
 }  // namespace oddrun::platform

@@ -47,7 +47,7 @@ TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
   char* null_mutable_text = nullptr;
   static constexpr std::string_view kBuffer = "abcdef";
   // Arrays of a caller's: one with no NUL, one with a NUL inside.
-  char unterminated[3] = {'a', 'b', 'c'};    // NOLINT: plain arrays' route
+  char unterminated[3] = {'a', 'b', 'c'};     // NOLINT: plain arrays' route
   const char cut[4] = {'a', '\0', 'b', 'c'};  // NOLINT
   expect_timelines({
       {"text", [] { say("hi"s, 0.5, true); }, "hi[500]\n"},
@@ -74,9 +74,10 @@ TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
       {"view wins over C string, NUL kept",
        [] { say(Both{"a\0b"s}, 0.0, false); }, "a\0b[0]"s},
       {"char array without NUL ends at its end",
+       // NOLINTNEXTLINE(modernize-avoid-c-arrays)
        [&] { say(unterminated, 0.0, false); }, "abc[0]"},
-      {"char array ends at its first NUL", [&] { say(cut, 0.0, false); },
-       "a[0]"},
+      {"char array ends at its first NUL",  // NOLINTNEXTLINE(modernize-avoid-c-arrays)
+       [&] { say(cut, 0.0, false); }, "a[0]"},
       {"literal ends at its first NUL", [] { say("a\0b", 0.0, false); },
        "a[0]"},
       {"int", [] { say(21, 1.0, true); }, "21[1000]\n"},

@@ -43,8 +43,8 @@ TEST(Ysay, TypesEachByteThenItsPauseThenTheLineEnd) {
        "a[0]b[0]"},
       {"null mutable C string", [&] { ysay(null_mutable_text, 1.0, true); },
        "\n"},
-      {"char array without NUL", [&] { ysay(unterminated, 0.0, false); },
-       "x[0]y[0]"},
+      {"char array without NUL",  // NOLINTNEXTLINE(modernize-avoid-c-arrays)
+       [&] { ysay(unterminated, 0.0, false); }, "x[0]y[0]"},
       {"string_view", [] { ysay(std::string_view("ok"), 0.0, false); },
        "o[0]k[0]"},
       {"string_view with NUL inside",

@@ -34,8 +34,8 @@ struct Owned {
 // A caller's type that offers both a C string and a view.
 struct Both {
   std::string text;
-  operator const char*() const { return text.c_str(); }         // NOLINT
-  operator std::string_view() const { return text; }            // NOLINT
+  operator const char*() const { return text.c_str(); }  // NOLINT
+  operator std::string_view() const { return text; }     // NOLINT
 };
 
 enum Colour { kRed };
