@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <thread>
 
@@ -26,17 +27,24 @@ double thread_cpu_seconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// How often the calling thread has blocked (slept, waited) so far. A yield
-// that finds the processor busy counts as an involuntary switch, not this.
+// How often the calling thread has blocked (slept, waited) so far, or -1
+// where the system counts it only for the whole process. A yield that finds
+// the processor busy counts as an involuntary switch, not this.
 long voluntary_switches() {
-  rusage usage{};
 #if defined(RUSAGE_THREAD)
+  rusage usage{};
   getrusage(RUSAGE_THREAD, &usage);
-#else
-  getrusage(RUSAGE_SELF, &usage);
-#endif
   return usage.ru_nvcsw;
+#else
+  return -1;
+#endif
 }
+
+#define SKIP_WITHOUT_THREAD_COUNTS()                                     \
+  if (voluntary_switches() < 0) {                                        \
+    GTEST_SKIP() << "needs RUSAGE_THREAD (Linux) to count the blocking " \
+                    "of one thread";                                     \
+  }
 
 // A thread that signals the sleeper every millisecond, with a handler
 // installed without SA_RESTART, so that every signal interrupts the sleep.
@@ -89,6 +97,7 @@ TEST(SleepMs, SleepsThroughASignalStormWithoutSpinning) {
 }
 
 TEST(SleepMs, ZeroDoesNotBlock) {
+  SKIP_WITHOUT_THREAD_COUNTS();
   const long before = voluntary_switches();
   for (int i = 0; i < 1000; ++i) {
     sleep_ms(0);
@@ -109,7 +118,29 @@ TEST(SleepMs, LastsAtLeastTheCount) {
   }
 }
 
+// The monotonic clock the sleep itself keeps its deadline on, in nanoseconds.
+std::int64_t monotonic_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// A pause of a second or more is waited out awake for its last 200 us, the
+// most it ever is. Ending with the sleep and not the clock would end it up
+// to that much early; to the nanosecond, it must not end early at all.
+TEST(SleepMs, EndsNoEarlierThanItsDeadlineToTheNanosecond) {
+  for (const std::uint32_t ms : {1000U, 1001U}) {
+    const std::int64_t start = monotonic_ns();
+    sleep_ms(ms);
+    const std::int64_t slept = monotonic_ns() - start;
+    EXPECT_GE(slept, static_cast<std::int64_t>(ms) * 1000000)
+        << ms << " ms ended " << static_cast<std::int64_t>(ms) * 1000000 - slept
+        << " ns early";
+  }
+}
+
 TEST(SleepMs, BlocksOncePerPause) {
+  SKIP_WITHOUT_THREAD_COUNTS();
   const long before = voluntary_switches();
   for (int i = 0; i < 20; ++i) {
     sleep_ms(1);
