@@ -6,6 +6,44 @@
 #include "platform/env.h"
 
 namespace oddrun::platform {
+namespace {
+
+using SetProcessInformationFunction = BOOL(WINAPI*)(HANDLE,
+                                                    PROCESS_INFORMATION_CLASS,
+                                                    LPVOID, DWORD);
+
+// What that call asks for: always honour this process's timer resolution
+// requests. Static data, so that it lies in the image, where the tests of
+// the calls read it back.
+PROCESS_POWER_THROTTLING_STATE throttling_state = {
+    PROCESS_POWER_THROTTLING_CURRENT_VERSION,
+    PROCESS_POWER_THROTTLING_IGNORE_TIMER_RESOLUTION, 0};
+
+// From Windows 11 on, a process that is occluded, minimised or otherwise out
+// of sight may have its timer resolution requests ignored; this call asks
+// Windows to honour them always. Looked up at run time, since older Windows
+// lacks it; a failure changes nothing, and is not reported.
+void keep_timer_resolution_in_background() {
+  static const bool asked = [] {
+    const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+    const FARPROC found = kernel32 == nullptr
+                              ? nullptr
+                              : GetProcAddress(kernel32, "SetProcessInformation");
+    if (found != nullptr) {
+      // Through a plain function pointer type: FARPROC is a placeholder.
+      const auto set_information = reinterpret_cast<SetProcessInformationFunction>(
+          reinterpret_cast<void (*)()>(found));
+      static_cast<void>(set_information(GetCurrentProcess(),
+                                        ProcessPowerThrottling,
+                                        &throttling_state,
+                                        sizeof throttling_state));
+    }
+    return true;
+  }();
+  static_cast<void>(asked);
+}
+
+}  // namespace
 
 // Windows wakes a sleeping thread on its timer tick, 15.625 ms by default,
 // which would make every pause up to a tick late. Each non-zero sleep asks
@@ -17,6 +55,7 @@ void sleep_ms(std::uint32_t ms) {
     Sleep(0);
     return;
   }
+  keep_timer_resolution_in_background();
   timeBeginPeriod(1);
   Sleep(ms);
   timeEndPeriod(1);

@@ -151,25 +151,65 @@ def grouping_locale_case(opts):
 
 # Wine's relay trace, restricted to these functions by the RelayInclude
 # setting that cmake/wine-run gives the prefix, shows every call with its
-# argument in hexadecimal.
-RELAY_CALL = re.compile(rb"Call (?:KERNEL32|winmm)\.(Sleep|timeBeginPeriod|timeEndPeriod)\(([0-9a-f]+)\)")
+# arguments in hexadecimal.
+RELAY_CALL = re.compile(
+    rb"Call (?:KERNEL32|KERNELBASE|winmm)\.(Sleep|timeBeginPeriod|timeEndPeriod|SetProcessInformation)"
+    rb"\(([0-9a-f,]+)\)")
+PROCESS_POWER_THROTTLING = 4  # in PROCESS_INFORMATION_CLASS
+
+
+def image_words(program, address, count):
+    """`count` little-endian 32-bit words at `address` in a Windows
+    program's image, read from its file; None where the address lies in no
+    section of it."""
+    dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-s", f"--start-address={address}",
+                           f"--stop-address={address + 4 * count}", program],
+                          capture_output=True, text=True, check=True).stdout
+    data = b""
+    for line in dump.splitlines():
+        fields = line.split()
+        if len(fields) > 1 and re.fullmatch(r"[0-9a-f]+", fields[0]) and len(fields[0]) >= 8:
+            data += bytes.fromhex("".join(f for f in fields[1:5] if re.fullmatch(r"[0-9a-f]{2,8}", f)))
+    if len(data) < 4 * count:
+        return None
+    return [int.from_bytes(data[i:i + 4], "little") for i in range(0, 4 * count, 4)]
 
 
 def relayed_calls(opts):
     """Runs the program with the relay trace on; returns the run and its
-    calls as "Name(count)" texts, in order."""
+    calls as texts, in order: "Name(count)", and for SetProcessInformation
+    its class, the three words of the state it points to (read back from the
+    program's image) and the size, as "SetProcessInformation(4,{1,4,0},12)"."""
     check(opts.windows, "the relay trace exists only under Wine")
     env = dict(os.environ, ODDRUN_WINEDEBUG="+relay")
     result = harness.run(opts.program, env=env)
-    calls = [f"{name.decode()}({int(arg, 16)})" for name, arg in RELAY_CALL.findall(result.err)]
+    calls = []
+    for name, args in RELAY_CALL.findall(result.err):
+        values = [int(arg, 16) for arg in args.split(b",")]
+        if name == b"SetProcessInformation":
+            _, info_class, state, size = values
+            words = image_words(opts.program[-1], state, 3)
+            shown = "?" if words is None else "{" + ",".join(map(str, words)) + "}"
+            calls.append(f"SetProcessInformation({info_class},{shown},{size})")
+        else:
+            calls.append(f"{name.decode()}({values[0]})")
     check(result.status == 0, f"exit status {result.status}, expected 0")
     return result, calls
 
 
+# Once per process, before its first non-zero pause: always honour this
+# process's timer resolution requests (Version 1, ControlMask
+# IGNORE_TIMER_RESOLUTION, StateMask 0; 12 bytes).
+KEEP_TIMER_RESOLUTION = f"SetProcessInformation({PROCESS_POWER_THROTTLING},{{1,4,0}},12)"
+
+
 def paced_calls(*counts):
-    """The calls of pauses of these many milliseconds, in order."""
+    """The calls of pauses of these many milliseconds, in order, by a
+    process that had made none before."""
     calls = []
     for ms in counts:
+        if ms != 0 and KEEP_TIMER_RESOLUTION not in calls:
+            calls.append(KEEP_TIMER_RESOLUTION)
         calls += ["Sleep(0)"] if ms == 0 else [
             "timeBeginPeriod(1)", f"Sleep({ms})", "timeEndPeriod(1)"]
     return calls
@@ -184,7 +224,8 @@ def sleep_calls_case(opts):
     expect_calls(calls, paced_calls(*[1000] * 30))
     expect_transcript(result.out, opts, "under the relay trace")
     expect_clean_run(result, stderr_empty=False)
-    return f"thirty timeBeginPeriod(1), Sleep(1000), timeEndPeriod(1) in order, {result.seconds:.3f} s"
+    return (f"{KEEP_TIMER_RESOLUTION}, then thirty timeBeginPeriod(1), Sleep(1000), "
+            f"timeEndPeriod(1) in order, {result.seconds:.3f} s")
 
 
 def sleep_probe_case(opts):
