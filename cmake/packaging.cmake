@@ -90,12 +90,19 @@ install(FILES ${PROJECT_BINARY_DIR}/oddrun.pc DESTINATION ${CMAKE_INSTALL_LIBDIR
   COMPONENT oddrun_development)
 
 if(WIN32)
+  # The program's version resource.
+  enable_language(RC)
+  configure_file(cmake/oddrun.rc.in ${PROJECT_BINARY_DIR}/oddrun.rc @ONLY)
+  target_sources(oddrun PRIVATE ${PROJECT_BINARY_DIR}/oddrun.rc)
   # Text files for Windows users, with Windows line ends.
   configure_file(doc/README-windows.txt ${doc_out}/README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE ${doc_out}/LICENSE.txt NEWLINE_STYLE CRLF)
+  # The notices of the runtime parts linked statically into the .exe.
+  configure_file(doc/THIRD-PARTY-NOTICES.txt ${doc_out}/THIRD-PARTY-NOTICES.txt @ONLY
+    NEWLINE_STYLE CRLF)
   install(TARGETS oddrun RUNTIME DESTINATION . COMPONENT oddrun_program)
-  install(FILES ${doc_out}/README.txt ${doc_out}/LICENSE.txt DESTINATION .
-    COMPONENT oddrun_program)
+  install(FILES ${doc_out}/README.txt ${doc_out}/LICENSE.txt ${doc_out}/THIRD-PARTY-NOTICES.txt
+    DESTINATION . COMPONENT oddrun_program)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)

@@ -17,9 +17,10 @@ Usage: package.py --case NAME --build BUILD_DIR --source SOURCE_DIR
                  the program is stripped, without a .comment section; the
                  control file and changelog name the maintainer; each package
                  holds exactly its files
-  zip            cpack -G ZIP makes one archive holding the stripped .exe,
-                 README.txt and LICENSE.txt with CR LF line ends; the .exe
-                 needs no DLL beyond the system's
+  zip            cpack -G ZIP makes one archive, with a checksum beside it,
+                 holding the stripped .exe, README.txt, LICENSE.txt and
+                 THIRD-PARTY-NOTICES.txt with CR LF line ends; the .exe needs
+                 no DLL beyond the system's and carries the version resource
   consumer_*     examples/ built at C++17 as a caller would: through
                  find_package against an install, add_subdirectory,
                  FetchContent and pkg-config (and cross-built for Windows
@@ -135,10 +136,18 @@ def manpage_case(opts, tmp):
 
 
 def make_packages(build, tmp, generator, pattern, count):
+    """Runs cpack; checks that it made `count` packages, each with a
+    checksum file beside it that sha256sum -c accepts."""
     result = run("cpack", "-G", generator, "-B", tmp, cwd=build)
     made = sorted(glob.glob(os.path.join(tmp, pattern)))
     check(result.returncode == 0 and len(made) == count,
           f"cpack -G {generator} made {made}: {result.stdout}{result.stderr}")
+    for package in made:
+        checksum = package + ".sha256"
+        check(os.path.isfile(checksum), f"no {os.path.basename(checksum)} beside the package")
+        verified = run("sha256sum", "-c", os.path.basename(checksum), cwd=tmp)
+        check(verified.returncode == 0 and verified.stdout.strip().endswith(": OK"),
+              f"sha256sum -c {os.path.basename(checksum)}: {verified.stdout}{verified.stderr}")
     return made
 
 
@@ -222,18 +231,39 @@ def zip_case(opts, tmp):
     archive, = make_packages(opts.build, tmp, "ZIP", "*.zip", 1)
     with zipfile.ZipFile(archive) as z:
         names = {os.path.basename(n): n for n in z.namelist() if not n.endswith("/")}
-        check(set(names) == {"oddrun.exe", "README.txt", "LICENSE.txt"},
+        check(set(names) == {"oddrun.exe", "README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt"},
               f"the archive holds {sorted(names)}")
         check(z.namelist() == sorted(z.namelist()), f"members out of order: {z.namelist()}")
-        for text in ("README.txt", "LICENSE.txt"):
+        for text in ("README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt"):
             data = z.read(names[text])
             check(data.count(b"\n") > 0 and data.count(b"\n") == data.count(b"\r\n"),
                   f"{text} does not have CR LF line ends")
         check(b"MIT License" in z.read(names["LICENSE.txt"]), "LICENSE.txt is not the licence")
+        notices = z.read(names["THIRD-PARTY-NOTICES.txt"]).decode()
+        for part in ("mingw-w64 project", "Lucent Technologies", "David M. Gay",
+                     "winpthreads", "Lockless Inc."):
+            check(part in notices, f"THIRD-PARTY-NOTICES.txt has no notice of {part}")
         check(f"oddrun {opts.version}".encode() in z.read(names["README.txt"]),
               f"README.txt does not state version {opts.version}")
         z.extractall(tmp)
     exe = os.path.join(tmp, names["oddrun.exe"])
+    probe = os.path.join(opts.build, "tests", "version_probe.exe")
+    shown = run(*opts.emulator, probe, os.path.basename(exe), cwd=os.path.dirname(exe))
+    check(shown.returncode == 0, f"the version probe: {shown.stderr.strip()}")
+    version = dict(line.split("=", 1) for line in shown.stdout.splitlines() if "=" in line)
+    numeric = opts.version + ".0" * (3 - opts.version.count("."))
+    expected_version = {
+        "fixed FileVersion": numeric, "fixed ProductVersion": numeric,
+        "FileVersion": opts.version, "ProductVersion": opts.version,
+        "ProductName": "oddrun", "OriginalFilename": "oddrun.exe",
+        "CompanyName": "The oddrun developers",
+    }
+    for name, value in expected_version.items():
+        check(version.get(name) == value, f"oddrun.exe's {name} is {version.get(name)!r}, not {value!r}")
+    check(version.get("FileDescription"), "oddrun.exe has no FileDescription")
+    check("The oddrun developers" in version.get("LegalCopyright", "")
+          and "MIT" in version.get("LegalCopyright", ""),
+          f"oddrun.exe's LegalCopyright is {version.get('LegalCopyright')!r}")
     objdump = shutil.which("x86_64-w64-mingw32-objdump")
     check(objdump is not None, "x86_64-w64-mingw32-objdump is not installed")
     dump = run(objdump, "-p", exe).stdout
@@ -243,8 +273,9 @@ def zip_case(opts, tmp):
     headers = run(objdump, "-h", exe).stdout
     check(".debug" not in headers, "oddrun.exe has debug sections")
     check("no symbols" in run(objdump, "-t", exe).stdout, "oddrun.exe has symbols")
-    return (f"{os.path.basename(archive)} ({os.path.getsize(archive)} bytes) holds the stripped "
-            f"oddrun.exe ({os.path.getsize(exe)} bytes), README.txt and LICENSE.txt")
+    return (f"{os.path.basename(archive)} ({os.path.getsize(archive)} bytes, checksum verified) "
+            f"holds the stripped oddrun.exe ({os.path.getsize(exe)} bytes, version "
+            f"{version['FileVersion']}), {', '.join(sorted(set(names) - {'oddrun.exe'}))}")
 
 
 # The caller's project in examples/ and what it must write.
