@@ -94,6 +94,8 @@ if(WIN32)
   enable_language(RC)
   configure_file(cmake/oddrun.rc.in ${PROJECT_BINARY_DIR}/oddrun.rc @ONLY)
   target_sources(oddrun PRIVATE ${PROJECT_BINARY_DIR}/oddrun.rc)
+  # The .zip's name, which README.txt states too.
+  set(ODDRUN_ZIP_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
   # Text files for Windows users, with Windows line ends.
   configure_file(doc/README-windows.txt ${doc_out}/README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE ${doc_out}/LICENSE.txt NEWLINE_STYLE CRLF)
@@ -104,7 +106,7 @@ if(WIN32)
   install(FILES ${doc_out}/README.txt ${doc_out}/LICENSE.txt ${doc_out}/THIRD-PARTY-NOTICES.txt
     DESTINATION . COMPONENT oddrun_program)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_SYSTEM_NAME win64)
+  set(CPACK_PACKAGE_FILE_NAME ${ODDRUN_ZIP_NAME})
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   # The .zip is the program's; the library's files are for cmake --install.
   set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};oddrun;oddrun_program;/")

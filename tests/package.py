@@ -11,6 +11,8 @@ Usage: package.py --case NAME --build BUILD_DIR --source SOURCE_DIR
                  include/oddrun/, the library, its CMake package and oddrun.pc;
                  the installed program writes the transcript
   manpage        the manual page renders with man --warnings and no warning
+  manpage_example  the pipeline in the page's examples, run as shown with
+                 this build's oddrun: it keeps the odd numbers, paced
   deb            a build of its own with another maintainer; cpack -G DEB
                  makes oddrun and liboddrun-dev; lintian --pedantic has
                  nothing to say beyond the archive-upload tags listed below;
@@ -34,6 +36,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 
 import harness
@@ -133,6 +136,32 @@ def manpage_case(opts, tmp):
     check("The oddrun developers" in result.stdout and "MIT" in result.stdout,
           "the page names no copyright holder or licence")
     return "renders without warnings"
+
+
+def manpage_example_case(opts, tmp):
+    need("man")
+    page = os.path.join(opts.build, "doc", "oddrun.1")
+    env = dict(os.environ, MANWIDTH="200", LC_ALL="C.UTF-8")
+    shown = run("man", "-l", page, env=env).stdout
+    examples = shown.split("\nEXAMPLES\n", 1)[-1].split("\nCOPYRIGHT\n", 1)[0]
+    lines = [line.strip() for line in examples.splitlines() if "|" in line and "oddrun" in line]
+    check(len(lines) == 1, f"the examples show {len(lines)} pipelines: {lines}")
+    command = lines[0]
+    # The page's line as a user would type it, with this build's oddrun first
+    # on PATH and Debian's own tools after it.
+    env = dict(os.environ, PATH=f"{opts.build}{os.pathsep}{os.environ['PATH']}")
+    start = time.monotonic()
+    shell = subprocess.Popen(["sh", "-c", command], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, env=env)
+    arrived = [(line, time.monotonic() - start) for line in shell.stdout]
+    status = shell.wait()
+    odd = [b"%d\n" % n for n in range(21, 50, 2)]
+    check(status == 0, f"{command!r} exited {status}")
+    check([line for line, _ in arrived] == odd, f"{command!r} wrote {[l for l, _ in arrived]}")
+    spread = arrived[-1][1] - arrived[0][1]
+    check(spread >= 20.0, f"{command!r}: the first line came only {spread:.3f} s before the last "
+                          f"(at {arrived[0][1]:.3f} s): the lines were held back")
+    return f"{command!r}: the 15 odd numbers, first at {arrived[0][1]:.3f} s, last {spread:.3f} s later"
 
 
 def make_packages(build, tmp, generator, pattern, count):
@@ -406,6 +435,7 @@ Case = harness.Case
 CASES = {
     "install": Case(install_case, "posix", label="package"),
     "manpage": Case(manpage_case, "posix", label="package"),
+    "manpage_example": Case(manpage_example_case, "posix", label="slow"),
     "deb": Case(deb_case, "posix", label="package"),
     "zip": Case(zip_case, "windows", label="package"),
     "consumer_package": Case(consumer_package_case, "posix", label="package"),
