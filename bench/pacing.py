@@ -14,6 +14,7 @@ import statistics
 import sys
 
 import harness
+from report import percentile
 
 PAUSE = 1.000
 
@@ -27,11 +28,6 @@ def measure(program, windows):
         raise SystemExit(f"unexpected run: status {result.status}, output {result.out[:80]!r}")
     overshoots = [(a.line_end - a.shown - PAUSE) * 1000.0 for a in harness.arrivals(result)]
     return overshoots, result.times[0] * 1000.0, result.seconds
-
-
-def percentile(values, fraction):
-    ordered = sorted(values)
-    return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
 
 
 def main():
