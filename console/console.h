@@ -7,10 +7,12 @@
 // toward zero; NaN and negative pauses sleep 0 ms, and anything at or above
 // 4294967295 ms sleeps 4294967294 ms. The sleep happens even when it is 0 ms.
 //
-// Linking these functions changes one thing in the process: on POSIX, when
-// stdout is a terminal, it is unbuffered from before main, so that each
-// value shows before its pause. On Linux each thread that pauses also asks
-// for the smallest timer slack. Signals are left as they were.
+// Linking these functions changes no more of the process than their
+// promises need: a terminal's stdout is made unbuffered before main where
+// the C library would buffer it, so that each value shows before its pause,
+// and the pauses may tune the timer of the thread or process that sleeps.
+// Signal handling is left as it was. The project's README ("Use from C++")
+// says what this means on each target.
 //
 // C++17 or later.
 #pragma once

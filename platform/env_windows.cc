@@ -26,17 +26,17 @@ PROCESS_POWER_THROTTLING_STATE throttling_state = {
 void keep_timer_resolution_in_background() {
   static const bool asked = [] {
     const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
-    const FARPROC found = kernel32 == nullptr
-                              ? nullptr
-                              : GetProcAddress(kernel32, "SetProcessInformation");
+    const FARPROC found =
+        kernel32 == nullptr ? nullptr
+                            : GetProcAddress(kernel32, "SetProcessInformation");
     if (found != nullptr) {
       // Through a plain function pointer type: FARPROC is a placeholder.
-      const auto set_information = reinterpret_cast<SetProcessInformationFunction>(
-          reinterpret_cast<void (*)()>(found));
-      static_cast<void>(set_information(GetCurrentProcess(),
-                                        ProcessPowerThrottling,
-                                        &throttling_state,
-                                        sizeof throttling_state));
+      const auto set_information =
+          reinterpret_cast<SetProcessInformationFunction>(
+              reinterpret_cast<void (*)()>(found));
+      static_cast<void>(
+          set_information(GetCurrentProcess(), ProcessPowerThrottling,
+                          &throttling_state, sizeof throttling_state));
     }
     return true;
   }();

@@ -42,10 +42,9 @@ int main(int argc, char** argv) {
     print_fixed("ProductVersion", fixed->dwProductVersionMS,
                 fixed->dwProductVersionLS);
   }
-  const char* const names[] = {"CompanyName",      "FileDescription",
-                               "FileVersion",      "InternalName",
-                               "LegalCopyright",   "OriginalFilename",
-                               "ProductName",      "ProductVersion"};
+  const char* const names[] = {
+      "CompanyName",    "FileDescription",  "FileVersion", "InternalName",
+      "LegalCopyright", "OriginalFilename", "ProductName", "ProductVersion"};
   for (const char* name : names) {
     char path[64];
     std::snprintf(path, sizeof path, "\\StringFileInfo\\040904B0\\%s", name);
