@@ -52,9 +52,12 @@ if(NOT ODDRUN_SANITIZE AND NOT WIN32)
   if(oddrun_fortify)
     list(APPEND oddrun_compile_flags "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   endif()
-  # ELF linkers take these; others (Apple's, for one) refuse -z.
-  oddrun_probe_flags(LINK oddrun_link_flags
-    -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
+  # ELF linkers take these three together; others (Apple's, for one) have
+  # no -z and refuse them all.
+  oddrun_probe_flags(LINK oddrun_z_flags "-Wl,-z,relro,-z,now,-z,noexecstack")
+  if(oddrun_z_flags)
+    list(APPEND oddrun_link_flags -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
+  endif()
 endif()
 
 # Builds that do not depend on where or when they are made: no build path in
