@@ -379,7 +379,16 @@ def consumer_subdirectory_case(opts, tmp):
     check(not made, f"cpack in the caller's build made {made}")
     tests = run("ctest", "-N", cwd=build).stdout
     check("Total Tests: 1" in tests, f"the caller's build has tests of oddrun's:\n{tests}")
-    return "output exact; the caller's install is bin/example alone, no package, no tests added"
+    # Asked for, the install rules come back.
+    asked, _ = build_example(opts, tmp, "-DODDRUN_EXAMPLE_VIA=subdirectory",
+                             f"-DODDRUN_EXAMPLE_SOURCE={opts.source}", "-DODDRUN_INSTALL=ON",
+                             name="asked")
+    files = install(asked, os.path.join(tmp, "asked-prefix"))
+    check("bin/oddrun" in files and "bin/example" in files
+          and "include/oddrun/console/console.h" in files,
+          f"with ODDRUN_INSTALL=ON the caller's install holds {files}")
+    return ("output exact; the caller's install is bin/example alone, no package, no tests added; "
+            f"with ODDRUN_INSTALL=ON, {len(files)} files")
 
 
 def snapshot_repository(opts, tmp):
