@@ -212,6 +212,10 @@ def deb_case(opts, tmp):
     debs = make_packages(build, tmp, "DEB", "*.deb", 2)
     names = {run("dpkg-deb", "-f", deb, "Package").stdout.strip(): deb for deb in debs}
     check(set(names) == {"oddrun", "liboddrun-dev"}, f"the packages are {sorted(names)}")
+    arch = run("dpkg", "--print-architecture").stdout.strip()
+    for name, deb in names.items():
+        check(os.path.basename(deb) == f"{name}_{opts.version}-1_{arch}.deb",
+              f"{name} is packed as {os.path.basename(deb)}")
     allowed = sorted(set().union(*(lintian_tags(deb) for deb in debs)))
 
     roots, contents = {}, {}
@@ -258,6 +262,8 @@ def deb_case(opts, tmp):
 
 def zip_case(opts, tmp):
     archive, = make_packages(opts.build, tmp, "ZIP", "*.zip", 1)
+    check(os.path.basename(archive) == f"oddrun-{opts.version}-win64.zip",
+          f"the archive is named {os.path.basename(archive)}")
     with zipfile.ZipFile(archive) as z:
         names = {os.path.basename(n): n for n in z.namelist() if not n.endswith("/")}
         check(set(names) == {"oddrun.exe", "README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt"},
