@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "tests/caller_types.h"
 #include "tests/recorder.h"
 #include "tests/timeline_cases.h"
 
@@ -22,24 +23,9 @@ using oddrun::testing::expect_timelines;
 using oddrun::testing::Recorder;
 using oddrun::testing::SleepCall;
 
-// A caller's type that converts to std::string_view and nothing else.
-struct Named {
-  std::string name;
-  operator std::string_view() const { return name; }  // NOLINT
-};
-
-// A caller's type that converts to std::string and nothing else.
-struct Owned {
-  std::string text;
-  operator std::string() const { return text; }  // NOLINT
-};
-
-// A caller's type that offers both a C string and a view of the same bytes.
-struct Both {
-  std::string text;
-  operator const char*() const { return text.c_str(); }  // NOLINT
-  operator std::string_view() const { return text; }     // NOLINT
-};
+using oddrun::testing::Both;
+using oddrun::testing::Named;
+using oddrun::testing::Owned;
 
 TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
   std::array<char, 4> mutable_text = {"mut"};

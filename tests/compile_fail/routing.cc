@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "tests/caller_types.h"
 #include "util/util.h"
 
 // A caller's own global names, which the headers must leave free.
@@ -19,24 +20,9 @@ namespace detail {
 struct Mine {};
 }  // namespace detail
 
-// A caller's type that converts to std::string_view and nothing else.
-struct Named {
-  std::string name;
-  operator std::string_view() const { return name; }  // NOLINT
-};
-
-// A caller's type that converts to std::string and nothing else.
-struct Owned {
-  std::string text;
-  operator std::string() const { return text; }  // NOLINT
-};
-
-// A caller's type that offers both a C string and a view.
-struct Both {
-  std::string text;
-  operator const char*() const { return text.c_str(); }  // NOLINT
-  operator std::string_view() const { return text; }     // NOLINT
-};
+using oddrun::testing::Both;
+using oddrun::testing::Named;
+using oddrun::testing::Owned;
 
 enum Colour { kRed };
 
