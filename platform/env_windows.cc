@@ -12,9 +12,9 @@ using SetProcessInformationFunction = BOOL(WINAPI*)(HANDLE,
                                                     PROCESS_INFORMATION_CLASS,
                                                     LPVOID, DWORD);
 
-// What that call asks for: always honour this process's timer resolution
-// requests. Static data, so that it lies in the image, where the tests of
-// the calls read it back.
+// The state that keep_timer_resolution_in_background() passes: always
+// honour this process's timer resolution requests. Static data, so that it
+// lies in the image, where the tests of the calls read it back.
 PROCESS_POWER_THROTTLING_STATE throttling_state = {
     PROCESS_POWER_THROTTLING_CURRENT_VERSION,
     PROCESS_POWER_THROTTLING_IGNORE_TIMER_RESOLUTION, 0};
