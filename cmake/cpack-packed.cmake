@@ -19,12 +19,3 @@ foreach(package ${CPACK_PACKAGE_FILES})
   endif()
 endforeach()
 
-# Beside each package, its SHA-256 in the form `sha256sum -c` reads:
-# "<hash>  <file name>". Made last, once the package is final; cpack copies
-# the package from where it was made (CPACK_PACKAGE_FILES) to the output
-# folder after this script.
-foreach(package ${CPACK_PACKAGE_FILES})
-  file(SHA256 "${package}" sum)
-  get_filename_component(name "${package}" NAME)
-  file(WRITE "${CPACK_PACKAGE_DIRECTORY}/${name}.sha256" "${sum}  ${name}\n")
-endforeach()

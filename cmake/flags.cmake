@@ -4,6 +4,9 @@
 # the configure log says which were found ("Performing Test ODDRUN_HAS_...").
 # Third-party code (GoogleTest built from source) gets none of them, and a
 # caller's targets get none either: oddrun_project_flags() sets them PRIVATE.
+# Inside a caller's build the library's own sources get none unless the
+# caller asks for the warnings (ODDRUN_WARNINGS): its compiler and its flags
+# are the caller's business, and nothing is probed.
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 
@@ -27,10 +30,13 @@ endfunction()
 # Warnings, in the spelling GCC and Clang share. They stop the build only
 # with ODDRUN_WERROR, which the developer presets set: a newer compiler's new
 # warning must not stop a user's build.
-set(oddrun_compile_flags
-  $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-Wall;-Wextra;-Wpedantic;-Wconversion;-Wsign-conversion;-Wshadow;-Wold-style-cast;-Wnon-virtual-dtor;-Wcast-align;-Wnull-dereference;-Wdouble-promotion;-Wformat=2;-Wimplicit-fallthrough>)
-if(ODDRUN_WERROR)
-  list(APPEND oddrun_compile_flags -Werror)
+set(oddrun_compile_flags)
+if(ODDRUN_WARNINGS)
+  set(oddrun_compile_flags
+    $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-Wall;-Wextra;-Wpedantic;-Wconversion;-Wsign-conversion;-Wshadow;-Wold-style-cast;-Wnon-virtual-dtor;-Wcast-align;-Wnull-dereference;-Wdouble-promotion;-Wformat=2;-Wimplicit-fallthrough>)
+  if(ODDRUN_WERROR)
+    list(APPEND oddrun_compile_flags -Werror)
+  endif()
 endif()
 
 # Hardened code generation: position-independent executables, the stack
@@ -40,7 +46,7 @@ endif()
 # and the linker already marks the .exe for ASLR and DEP.
 set(oddrun_link_flags)
 set(oddrun_pie OFF)
-if(NOT ODDRUN_SANITIZE AND NOT WIN32)
+if(PROJECT_IS_TOP_LEVEL AND NOT ODDRUN_SANITIZE AND NOT WIN32)
   include(CheckPIESupported)
   check_pie_supported(LANGUAGES CXX)
   set(oddrun_pie ${CMAKE_CXX_LINK_PIE_SUPPORTED})
@@ -63,13 +69,15 @@ endif()
 # Builds that do not depend on where or when they are made: no build path in
 # the binaries, and no link time in a Windows executable's header. The
 # packages take their file times from SOURCE_DATE_EPOCH (packaging.cmake).
-oddrun_probe_flags(COMPILE oddrun_prefix_map -ffile-prefix-map=old=new)
-if(oddrun_prefix_map)
-  list(APPEND oddrun_compile_flags
-    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
-endif()
-if(WIN32)
-  oddrun_probe_flags(LINK oddrun_link_flags -Wl,--no-insert-timestamp)
+if(PROJECT_IS_TOP_LEVEL)
+  oddrun_probe_flags(COMPILE oddrun_prefix_map -ffile-prefix-map=old=new)
+  if(oddrun_prefix_map)
+    list(APPEND oddrun_compile_flags
+      -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+  endif()
+  if(WIN32)
+    oddrun_probe_flags(LINK oddrun_link_flags -Wl,--no-insert-timestamp)
+  endif()
 endif()
 
 # Gives one of the project's own targets the flags above.

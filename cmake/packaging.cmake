@@ -70,13 +70,13 @@ configure_file(doc/changelog.in ${doc_out}/changelog @ONLY)
 configure_file(doc/oddrun.1.in ${doc_out}/oddrun.1 @ONLY)
 
 # The library's package: headers under include/oddrun/ (callers write
-# #include <console/console.h>), the static library, an exported CMake
+# #include <oddrun/console/console.h>, with include/ on their path), the
+# static library (liboddrund.a from a Debug build), an exported CMake
 # package in the oddrun:: namespace with its version file, and oddrun.pc.
 set(ODDRUN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/oddrun)
-set(ODDRUN_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/oddrun)
 install(TARGETS oddrun_lib EXPORT oddrunTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT oddrun_development
-  FILE_SET HEADERS DESTINATION ${ODDRUN_INCLUDE_DIR} COMPONENT oddrun_development)
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT oddrun_development)
 install(EXPORT oddrunTargets NAMESPACE oddrun:: DESTINATION ${ODDRUN_CMAKE_DIR}
   COMPONENT oddrun_development)
 configure_package_config_file(cmake/oddrunConfig.cmake.in
@@ -112,14 +112,19 @@ if(WIN32)
   # The notices of the runtime parts linked statically into the .exe.
   configure_file(doc/THIRD-PARTY-NOTICES.txt ${doc_out}/THIRD-PARTY-NOTICES.txt @ONLY
     NEWLINE_STYLE CRLF)
-  install(TARGETS oddrun RUNTIME DESTINATION . COMPONENT oddrun_program)
-  install(FILES ${doc_out}/README.txt ${doc_out}/LICENSE.txt ${doc_out}/THIRD-PARTY-NOTICES.txt
-    DESTINATION . COMPONENT oddrun_program)
+  set(windows_docs ${doc_out}/README.txt ${doc_out}/LICENSE.txt ${doc_out}/THIRD-PARTY-NOTICES.txt)
+  # Installed into a prefix (a mingw sysroot, say), the program goes to
+  # bin/ and its documents to share/doc/oddrun/, beside include/ and lib/.
+  install(TARGETS oddrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT oddrun_program)
+  install(FILES ${windows_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT oddrun_program)
+  # The .zip holds the program and its documents side by side in one folder,
+  # from a component of its own that only cpack installs.
+  install(TARGETS oddrun RUNTIME DESTINATION . COMPONENT oddrun_zip EXCLUDE_FROM_ALL)
+  install(FILES ${windows_docs} DESTINATION . COMPONENT oddrun_zip EXCLUDE_FROM_ALL)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${ODDRUN_ZIP_NAME})
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-  # The .zip is the program's; the library's files are for cmake --install.
-  set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};oddrun;oddrun_program;/")
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};oddrun;oddrun_zip;/")
 else()
   install(TARGETS oddrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT oddrun_program)
   # Debian wants manual pages and the changelog compressed; gzip -n keeps
@@ -153,7 +158,11 @@ standard output, one a line, pausing one second after each number before
 its line end, and exits with status 0. It takes no options and ignores its
 arguments. On a terminal each number shows before its pause.")
   set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_PACKAGE_NAME liboddrun-dev)
-  set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+  # CPack has no setting for Multi-Arch; the field rides on the line of the
+  # Section, which CPack writes as it is given. The headers are the same on
+  # every architecture, so one liboddrun-dev per architecture can be
+  # installed side by side.
+  set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_PACKAGE_SECTION "libdevel\nMulti-Arch: same")
   set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_DESCRIPTION "paced console output functions for C++ (development files)
 The oddrun library's C++17 functions write a value or a text to standard
 output, pause, then optionally end the line: say writes a text, a 32-bit
@@ -164,10 +173,9 @@ package (find_package(oddrun), target oddrun::oddrun) and oddrun.pc.")
 endif()
 
 set(CPACK_PACKAGE_NAME oddrun)
-set(CPACK_PACKAGE_VENDOR "The oddrun developers")
-set(CPACK_PACKAGE_CONTACT "${ODDRUN_MAINTAINER}")
-set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
+# Beside each package, its SHA-256 as `sha256sum -c` reads it.
+set(CPACK_PACKAGE_CHECKSUM SHA256)
 # Read by cpack when it packs; see cmake/cpack-*.cmake.
 set(CPACK_ODDRUN_SOURCE_DATE_EPOCH "${ODDRUN_SOURCE_DATE_EPOCH}")
 set(CPACK_ODDRUN_OBJCOPY "${CMAKE_OBJCOPY}")

@@ -1,27 +1,36 @@
 // Paced writing to standard output: a value or a text, then a pause, then an
 // optional line end. Values are written byte for byte, whatever format flags
 // or locale std::cout carries; a pending field width is cleared, as a
-// formatted write would. Nothing is flushed.
+// formatted write would. The functions flush nothing themselves.
 //
 // A pause is in seconds. It becomes pause * 1000.0 milliseconds truncated
 // toward zero; NaN and negative pauses sleep 0 ms, and anything at or above
 // 4294967295 ms sleeps 4294967294 ms. The sleep happens even when it is 0 ms.
 //
-// Linking these functions changes no more of the process than their
-// promises need: a terminal's stdout is made unbuffered before main where
-// the C library would buffer it, so that each value shows before its pause,
-// and the pauses may tune the timer of the thread or process that sleeps.
-// Signal handling is left as it was. The project's README ("Use from C++")
-// says what this means on each target.
+// Linking these functions runs nothing before main and changes no setting of
+// the process. A call writes through std::cout, and works before main too,
+// from another file's static initialiser. Toward a terminal each value shows
+// before the pause that follows it: a Windows console shows every write at
+// once, and on POSIX, where the C library buffers a terminal, a pause first
+// pushes what was written out to it (pipes and files keep their buffering).
+// A pause may also tune the timer of the thread or process that sleeps. The
+// project's README ("Use from C++") says what this means on each target.
 //
-// C++17 or later.
-#pragma once
+// C++17 or later. The names are global, as the system's own.
+#ifndef ODDRUN_CONSOLE_CONSOLE_H_
+#define ODDRUN_CONSOLE_CONSOLE_H_
 
 #include <algorithm>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+namespace oddrun::detail {
+template <typename T>
+struct is_text;  // which types are texts; defined below
+}  // namespace oddrun::detail
 
 // Writes every byte of `text` (NUL included), pauses, then writes "\n" if
 // `line_end` is set.
@@ -51,16 +60,33 @@ void ysay(std::string text, double pause, bool line_end);
 //   4. a type that converts to std::string: every byte of the string;
 //   5. a type that converts to const char*: as in 1.
 // So a type that offers both a view and a C string is written with its
-// length. Every other type (long, unsigned, 64-bit integers, short, enums,
-// floating point, signed and unsigned char, wide, UTF-16 and UTF-32 texts,
-// nullptr) is refused at compile time instead of being narrowed or
-// reinterpreted; ysay also refuses integers, chars and bools. (Before C++20
-// a u8 literal is a char array, and so a text.)
-namespace oddrun::detail {
+// length.
+//
+// Every other type (long, unsigned, 64-bit integers, short, enums, floating
+// point, signed and unsigned char, wide, UTF-16 and UTF-32 texts, nullptr)
+// is refused at compile time instead of being narrowed or reinterpreted;
+// ysay also refuses integers, chars and bools. A refused call is not
+// viable, so a requires-expression or std::is_invocable says no to it, and
+// the compiler's note shows the line below that says what the form takes.
+// (Before C++20 a u8 literal is a char array, and so a text.)
+template <typename T,
+          std::enable_if_t<oddrun::detail::is_text<T>::value, int> = 0>
+void say(const T& text, double pause, bool line_end);
+template <typename T,
+          std::enable_if_t<oddrun::detail::is_text<T>::value, int> = 0>
+void ysay(const T& text, double pause, bool line_end);
 
-// Writes exactly `bytes` to std::cout, unformatted, and clears a pending
-// field width as a formatted write would. Every form writes through it.
-void write(std::string_view bytes);
+// clang-format off
+template <typename T, std::enable_if_t<!oddrun::detail::is_text<T>::value, int> = 0>
+void say(const T&, double, bool) = delete;  // say takes a text (std::string, a C string, std::string_view or a type that converts to one), a std::int32_t, a char or a bool; convert other values explicitly
+template <typename T, std::enable_if_t<!oddrun::detail::is_text<T>::value, int> = 0>
+void ysay(const T&, double, bool) = delete;  // ysay takes a text (std::string, a C string, std::string_view or a type that converts to one); convert other values explicitly
+// clang-format on
+
+// End of public API. What follows is for the definitions above and may
+// change at any time.
+
+namespace oddrun::detail {
 
 template <typename T>
 inline constexpr bool is_char_pointer =
@@ -72,28 +98,51 @@ inline constexpr bool is_char_array =
     std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>;
 
 template <typename T>
-inline constexpr bool is_text =
-    !std::is_null_pointer_v<T> &&
-    (is_char_pointer<T> || is_char_array<T> ||
-     std::is_convertible_v<const T&, std::string_view> ||
-     std::is_convertible_v<const T&, std::string> ||
-     std::is_convertible_v<const T&, const char*>);
+inline constexpr bool is_view = std::is_convertible_v<const T&, std::string_view>;
 
-// The text a text-like value stands for, by the routes above.
+template <typename T>
+inline constexpr bool is_string = std::is_convertible_v<const T&, std::string>;
+
+template <typename T>
+inline constexpr bool is_c_string = std::is_convertible_v<const T&, const char*>;
+
+// The types the templates above take, by the five routes.
+template <typename T>
+inline constexpr bool is_text_type =
+    !std::is_null_pointer_v<T> && (is_char_pointer<T> || is_char_array<T> ||
+                                   is_view<T> || is_string<T> || is_c_string<T>);
+
+template <typename T>
+struct is_text : std::bool_constant<is_text_type<T>> {};
+
+// What the forms share, defined in say.cc. Each works before main too.
+// std::cout, constructed if the standard library has not done so yet.
+std::ostream& out();
+// Writes exactly `bytes` to out(), unformatted, and clears a pending field
+// width as a formatted write would.
+void write(std::string_view bytes);
+// The pause after a value: lets the platform show what was written, then
+// sleeps `ms` milliseconds.
+void pause_ms(std::uint32_t ms);
+// Writes "\n" to out() if `line_end` is set.
+void end_line(bool line_end);
+
+// The text a text-like value stands for, by the five routes in their order.
 template <typename T>
 std::string text_of(const T& value) {
-  if constexpr (is_char_array<T>) {
+  if constexpr (is_char_pointer<T>) {  // 1
+    const char* const text = value;
+    return text == nullptr ? std::string() : std::string(text);
+  } else if constexpr (is_char_array<T>) {  // 2
     const char* const end = value + std::extent_v<T>;
     return std::string(value, std::find(value, end, '\0'));
-  } else if constexpr (!is_char_pointer<T> &&
-                       std::is_convertible_v<const T&, std::string_view>) {
+  } else if constexpr (is_view<T>) {  // 3
     const std::string_view view = value;
     return std::string(view);
-  } else if constexpr (!is_char_pointer<T> &&
-                       std::is_convertible_v<const T&, std::string>) {
+  } else if constexpr (is_string<T>) {  // 4
     std::string text = value;
     return text;
-  } else {
+  } else {  // 5
     const char* const text = value;
     return text == nullptr ? std::string() : std::string(text);
   }
@@ -101,24 +150,14 @@ std::string text_of(const T& value) {
 
 }  // namespace oddrun::detail
 
-template <typename T>
-void say(const T& value, double pause, bool line_end) {
-  static_assert(oddrun::detail::is_text<T>,
-                "say takes a text (std::string, a C string, std::string_view "
-                "or a type that converts to one), a std::int32_t, a char or a "
-                "bool; convert other values explicitly");
-  if constexpr (oddrun::detail::is_text<T>) {
-    say(oddrun::detail::text_of(value), pause, line_end);
-  }
+template <typename T, std::enable_if_t<oddrun::detail::is_text<T>::value, int>>
+void say(const T& text, double pause, bool line_end) {
+  say(oddrun::detail::text_of(text), pause, line_end);
 }
 
-template <typename T>
-void ysay(const T& value, double pause, bool line_end) {
-  static_assert(oddrun::detail::is_text<T>,
-                "ysay takes a text (std::string, a C string, std::string_view "
-                "or a type that converts to one); convert other values "
-                "explicitly");
-  if constexpr (oddrun::detail::is_text<T>) {
-    ysay(oddrun::detail::text_of(value), pause, line_end);
-  }
+template <typename T, std::enable_if_t<oddrun::detail::is_text<T>::value, int>>
+void ysay(const T& text, double pause, bool line_end) {
+  ysay(oddrun::detail::text_of(text), pause, line_end);
 }
+
+#endif  // ODDRUN_CONSOLE_CONSOLE_H_

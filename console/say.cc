@@ -1,31 +1,74 @@
 #include <array>
 #include <charconv>
-#include <iostream>
+#include <cstdio>
 #include <limits>
+#include <ostream>
 
 #include "console/console.h"
 #include "platform/env.h"
+
+// std::cout, without <iostream> where that would run code before main.
+// libstdc++ before release 13 gives every file that includes <iostream> a
+// static object whose constructor runs at start-up, so linking this file
+// would run it in every caller's process. There the stream is named by the
+// symbol that libstdc++ defines it under; other standard libraries (libc++,
+// libstdc++ from 13 on) start their streams inside themselves.
+#if defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE < 13 && \
+    (defined(__ELF__) || defined(_WIN64))
+namespace oddrun::detail {
+extern std::ostream standard_output __asm__("_ZSt4cout");
+namespace {
+std::ostream& named_stream() { return standard_output; }
+}  // namespace
+}  // namespace oddrun::detail
+#else
+#include <iostream>
+namespace oddrun::detail {
+namespace {
+std::ostream& named_stream() { return std::cout; }
+}  // namespace
+}  // namespace oddrun::detail
+#endif
+
+namespace oddrun::detail {
+
+std::ostream& out() {
+  // Constructing an Init object constructs the standard streams if nothing
+  // has yet: a call from a static initialiser may come before the standard
+  // library's own start-up has run.
+  static const std::ios_base::Init streams;
+  static_cast<void>(streams);
+  return named_stream();
+}
+
+void write(std::string_view bytes) {
+  std::ostream& stream = out();
+  stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  stream.width(0);
+}
+
+void pause_ms(std::uint32_t ms) {
+  oddrun::platform::show_before_pause(out());
+  oddrun::platform::sleep_ms(ms);
+}
+
+void end_line(bool line_end) {
+  if (line_end) {
+    out().put('\n');
+  }
+}
+
+}  // namespace oddrun::detail
 
 namespace {
 
 // What every form does after writing its value: the pause, then the line end.
 void pause_then_end(double pause, bool line_end) {
-  oddrun::platform::sleep_ms(oddrun::platform::whole_ms(pause * 1000.0));
-  if (line_end) {
-    std::cout.put('\n');
-  }
+  oddrun::detail::pause_ms(oddrun::platform::whole_ms(pause * 1000.0));
+  oddrun::detail::end_line(line_end);
 }
 
 }  // namespace
-
-namespace oddrun::detail {
-
-void write(std::string_view bytes) {
-  std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  std::cout.width(0);
-}
-
-}  // namespace oddrun::detail
 
 // The text arrives as a copy of the caller's, by design.
 // cppcheck-suppress passedByValue

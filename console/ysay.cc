@@ -1,5 +1,3 @@
-#include <iostream>
-
 #include "console/console.h"
 #include "platform/env.h"
 
@@ -15,10 +13,8 @@ void ysay(std::string text, double pause, bool line_end) {
         pause * 1000.0 / static_cast<double>(text.size()));
     for (const char& byte : text) {
       oddrun::detail::write(std::string_view(&byte, 1));
-      oddrun::platform::sleep_ms(each);
+      oddrun::detail::pause_ms(each);
     }
   }
-  if (line_end) {
-    std::cout.put('\n');
-  }
+  oddrun::detail::end_line(line_end);
 }

@@ -4,8 +4,8 @@
 //   text -7 c True
 //   114514
 //   120
-#include <console/console.h>
-#include <util/util.h>
+#include <oddrun/console/console.h>
+#include <oddrun/util/util.h>
 
 #include <cstdint>
 

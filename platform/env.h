@@ -1,11 +1,11 @@
 // The operating-system services the console functions rely on, and the pause
 // conversion they share. platform/env.cc holds what every target shares; one
 // platform source (env_posix.cc or env_windows.cc) holds the rest, and the
-// build links the one for its target. Linking it also prepares standard
-// output before main runs (see console/console.h).
+// build links the one for its target. Nothing here runs before main.
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 
 namespace oddrun::platform {
 
@@ -15,6 +15,15 @@ namespace oddrun::platform {
 // end it early when `ms` is below the tick it grants; each pause asks for a
 // 1 ms tick, which usual hardware grants.
 void sleep_ms(std::uint32_t ms);
+
+// Called just before each pause with the stream the value went to (standard
+// output): makes what was written visible, as a console shows it. A Windows
+// console shows every write at once, so there it does nothing. On POSIX,
+// when stdout is a terminal, it pushes out what `out` and the C library's
+// stdout hold (so sync_with_stdio(false) keeps the pacing too), ignoring any
+// failure and leaving the stream's state alone; a pipe or a file keeps its
+// buffering.
+void show_before_pause(std::ostream& out);
 
 // Turns a millisecond count into the count sleep_ms is given, truncated
 // toward zero. NaN and negative counts give 0; counts at or above 4294967295

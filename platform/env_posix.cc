@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <ostream>
+#include <streambuf>
 
 #include "platform/env.h"
 
@@ -70,18 +72,6 @@ void tighten_timer_slack() {
 #endif
 }
 
-// glibc line-buffers a terminal, which would hold a value back until its
-// line end; unbuffered, each write shows before the pause after it. Pipes
-// and files keep the C library's buffering. This must happen before the
-// first write to stdout, so it runs before main in every program that links
-// this source.
-[[maybe_unused]] const bool console_prepared = [] {
-  if (isatty(STDOUT_FILENO) == 1) {
-    static_cast<void>(std::setvbuf(stdout, nullptr, _IONBF, 0));
-  }
-  return true;
-}();
-
 }  // namespace
 
 void sleep_ms(std::uint32_t ms) {
@@ -100,6 +90,20 @@ void sleep_ms(std::uint32_t ms) {
       kMaxSpinNanos, static_cast<std::int64_t>(ms) * kSpinNanosPerMilli);
   sleep_until(deadline - spin);
   while (now_ns() < deadline) {
+  }
+}
+
+// The stand-in for the console that Windows leaves unbuffered: the C library
+// line-buffers a terminal, and a stream out of sync with stdio buffers on
+// its own, so what was written is pushed out before the pause. pubsync, not
+// flush: a failure must not set the caller's stream state.
+void show_before_pause(std::ostream& out) {
+  if (isatty(STDOUT_FILENO) == 1) {
+    std::streambuf* const buffer = out.rdbuf();
+    if (buffer != nullptr) {
+      static_cast<void>(buffer->pubsync());
+    }
+    static_cast<void>(std::fflush(stdout));
   }
 }
 

@@ -3,6 +3,8 @@
 // windows.h first: mmsystem.h needs its types.
 #include <mmsystem.h>
 
+#include <ostream>
+
 #include "platform/env.h"
 
 namespace oddrun::platform {
@@ -65,6 +67,7 @@ void sleep_ms(std::uint32_t ms) {
 void ignore_broken_pipe() {}
 
 // The C runtime opens stdout in text mode and leaves it unbuffered toward a
-// console, which is what paced output needs; there is nothing to prepare.
+// console, which is what paced output needs: each write shows at once.
+void show_before_pause(std::ostream& /*out*/) {}
 
 }  // namespace oddrun::platform

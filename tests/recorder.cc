@@ -23,6 +23,9 @@ std::string Recorder::timeline() const {
     shown.append(bytes, from, call.after_bytes - from);
     shown += '[';
     shown += std::to_string(call.ms);
+    if (!call.shown) {
+      shown += " unshown";  // the platform was not asked to show it first
+    }
     shown += ']';
     from = call.after_bytes;
   }
@@ -31,7 +34,12 @@ std::string Recorder::timeline() const {
 }
 
 void Recorder::note_sleep(std::uint32_t ms) {
-  sleeps_.push_back({ms, buffer_.view().size()});
+  sleeps_.push_back({ms, buffer_.view().size(), shown_});
+  shown_ = false;
+}
+
+void Recorder::note_show(const std::ostream& out) {
+  shown_ = &out == &std::cout;
 }
 
 }  // namespace oddrun::testing
@@ -40,5 +48,11 @@ void Recorder::note_sleep(std::uint32_t ms) {
 void oddrun::platform::sleep_ms(std::uint32_t ms) {
   if (oddrun::testing::active != nullptr) {
     oddrun::testing::active->note_sleep(ms);
+  }
+}
+
+void oddrun::platform::show_before_pause(std::ostream& out) {
+  if (oddrun::testing::active != nullptr) {
+    oddrun::testing::active->note_show(out);
   }
 }

@@ -1,7 +1,7 @@
 // Calls the output functions with a few pauses, for a check of the exact
 // platform calls they make: a pause of 0 ms, pauses spread by ysay, and
 // per-byte pauses that truncate to 0.
-#include "console/console.h"
+#include <oddrun/console/console.h>
 
 int main() {
   say(1, 0.0, false);       // 0 ms

@@ -1,5 +1,6 @@
 // Small computations that write nothing and keep no state.
-#pragma once
+#ifndef ODDRUN_UTIL_UTIL_H_
+#define ODDRUN_UTIL_UTIL_H_
 
 #include <cstdint>
 #include <string>
@@ -13,3 +14,5 @@ std::string please();
 // and 0 from 34 on. n below 1 gives 1, the empty product.
 // Constant stack, at most 32 multiplications, for every n.
 std::int32_t jiecheng(std::int32_t n);
+
+#endif  // ODDRUN_UTIL_UTIL_H_
