@@ -26,4 +26,10 @@ struct Both {
   operator std::string_view() const { return text; }     // NOLINT
 };
 
+// Converts to const char* and nothing else.
+struct CText {
+  std::string text;
+  operator const char*() const { return text.c_str(); }  // NOLINT
+};
+
 }  // namespace oddrun::testing

@@ -1,33 +1,13 @@
 #!/usr/bin/env python3
-"""Checks of installation, packages, and of a caller's project built
-against the library.
+"""Checks of installation and of the packages.
 
 Usage: package.py --case NAME --build BUILD_DIR --source SOURCE_DIR
-                  --compiler CXX [--windows] [--emulator COMMAND...]
+                  --compiler CXX --version VERSION [--windows]
+                  [--emulator COMMAND...]
        package.py --list [--windows]
 
-  install        cmake --install into a temporary prefix: the program, its
-                 manual page and documents, the headers under
-                 include/oddrun/, the library, its CMake package and oddrun.pc;
-                 the installed program writes the transcript
-  manpage        the manual page renders with man --warnings and no warning
-  manpage_example  the pipeline in the page's examples, run as shown with
-                 this build's oddrun: it keeps the odd numbers, paced
-  deb            a build of its own with another maintainer; cpack -G DEB
-                 makes oddrun and liboddrun-dev; lintian --pedantic has
-                 nothing to say beyond the archive-upload tags listed below;
-                 the program is stripped, without a .comment section; the
-                 control file and changelog name the maintainer; each package
-                 holds exactly its files
-  zip            cpack -G ZIP makes one archive, with a checksum beside it,
-                 holding the stripped .exe, README.txt, LICENSE.txt and
-                 THIRD-PARTY-NOTICES.txt with CR LF line ends; the .exe needs
-                 no DLL beyond the system's and carries the version resource
-  consumer_*     examples/ built at C++17 as a caller would: through
-                 find_package against an install, add_subdirectory,
-                 FetchContent and pkg-config (and cross-built for Windows
-                 against the Windows install); each writes exactly what it
-                 should; a request for version 2.0 is refused
+Each case's docstring says what it checks; the builds of a caller's
+project against the library are tests/consumer.py's.
 """
 import glob
 import gzip
@@ -59,13 +39,14 @@ def need(tool):
         raise Skipped(f"{tool} is not installed (scripts/setup installs it)")
 
 
-def run(*command, text=True, **kwargs):
+def capture(*command, text=True, **kwargs):
+    """Runs a command to its end, capturing its output."""
     return subprocess.run(command, capture_output=True, text=text, **kwargs)
 
 
 def step(*command, **kwargs):
     """Runs one build step; fails the case with its output if it fails."""
-    result = run(*command, **kwargs)
+    result = capture(*command, **kwargs)
     check(result.returncode == 0,
           f"{' '.join(command)} failed:\n{result.stdout[-3000:]}{result.stderr[-3000:]}")
     return result
@@ -109,12 +90,16 @@ def install(build, prefix, *component):
 
 
 def install_case(opts, tmp):
+    """cmake --install into a temporary prefix: the program, its manual page
+    and documents, the headers under include/oddrun/, the library, its CMake
+    package and oddrun.pc, and nothing else; the installed program writes
+    the transcript."""
     prefix = os.path.join(tmp, "prefix")
     files = install(opts.build, prefix)
     libdir = libdir_of(files)
     expected = sorted(PROGRAM_FILES + DOC_DEV_FILES + development_files(libdir))
     check(files == expected, f"installed {files}, expected {expected}")
-    e2e = run(sys.executable, os.path.join(HERE, "e2e.py"),
+    e2e = capture(sys.executable, os.path.join(HERE, "e2e.py"),
               "--case", "pipe", "--", os.path.join(prefix, "bin", "oddrun"))
     check(e2e.returncode == 0, f"the installed program: {e2e.stdout}")
     return f"{len(files)} files installed, the library's in {libdir}; {e2e.stdout.strip()}"
@@ -125,10 +110,12 @@ MAN_SECTIONS = ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "STANDARD OUTPUT",
 
 
 def manpage_case(opts, tmp):
+    """The manual page renders with man --warnings and no warning, with
+    every section and the copyright holder and licence."""
     need("man")
     page = os.path.join(opts.build, "doc", "oddrun.1")
     env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
-    result = run("man", "--warnings", "-l", page, env=env)
+    result = capture("man", "--warnings", "-l", page, env=env)
     check(result.returncode == 0 and not result.stderr,
           f"man reported: {result.stderr or result.returncode}")
     for section in MAN_SECTIONS:
@@ -139,10 +126,12 @@ def manpage_case(opts, tmp):
 
 
 def manpage_example_case(opts, tmp):
+    """The pipeline in the page's examples, run as shown with this build's
+    oddrun first on PATH: it keeps the odd numbers, paced."""
     need("man")
     page = os.path.join(opts.build, "doc", "oddrun.1")
     env = dict(os.environ, MANWIDTH="200", LC_ALL="C.UTF-8")
-    shown = run("man", "-l", page, env=env).stdout
+    shown = capture("man", "-l", page, env=env).stdout
     examples = shown.split("\nEXAMPLES\n", 1)[-1].split("\nCOPYRIGHT\n", 1)[0]
     lines = [line.strip() for line in examples.splitlines() if "|" in line and "oddrun" in line]
     check(len(lines) == 1, f"the examples show {len(lines)} pipelines: {lines}")
@@ -167,14 +156,14 @@ def manpage_example_case(opts, tmp):
 def make_packages(build, tmp, generator, pattern, count):
     """Runs cpack; checks that it made `count` packages, each with a
     checksum file beside it that sha256sum -c accepts."""
-    result = run("cpack", "-G", generator, "-B", tmp, cwd=build)
+    result = capture("cpack", "-G", generator, "-B", tmp, cwd=build)
     made = sorted(glob.glob(os.path.join(tmp, pattern)))
     check(result.returncode == 0 and len(made) == count,
           f"cpack -G {generator} made {made}: {result.stdout}{result.stderr}")
     for package in made:
         checksum = package + ".sha256"
         check(os.path.isfile(checksum), f"no {os.path.basename(checksum)} beside the package")
-        verified = run("sha256sum", "-c", os.path.basename(checksum), cwd=tmp)
+        verified = capture("sha256sum", "-c", os.path.basename(checksum), cwd=tmp)
         check(verified.returncode == 0 and verified.stdout.strip().endswith(": OK"),
               f"sha256sum -c {os.path.basename(checksum)}: {verified.stdout}{verified.stderr}")
     return made
@@ -187,7 +176,7 @@ TEST_MAINTAINER = "Test Maintainer <test-maintainer@example.invalid>"
 def lintian_tags(deb):
     """lintian's tags for a package, failing the case on any beyond the
     archive-upload ones."""
-    result = run("lintian", "--pedantic", "-I", "-E", deb)
+    result = capture("lintian", "--pedantic", "-I", "-E", deb)
     lines = result.stdout.splitlines()
     # "X: package[ type]: tag [details]"
     def tag(line):
@@ -202,7 +191,23 @@ def lintian_tags(deb):
     return sorted(tags & ARCHIVE_UPLOAD_TAGS)
 
 
+# What dpkg -l shows of each package, and its Multi-Arch field.
+SYNOPSES = {
+    "oddrun": "paced transcript of numbers on the console",
+    "liboddrun-dev": "paced console output functions for C++ (development files)",
+}
+MULTI_ARCH = {"oddrun": [], "liboddrun-dev": ["Multi-Arch: same"]}
+
+
 def deb_case(opts, tmp):
+    """A build of its own with another maintainer; cpack -G DEB makes oddrun
+    and liboddrun-dev, each with a checksum; lintian --pedantic says
+    nothing beyond the archive-upload tags; each control file has the
+    package's own synopsis as its Description's first line, and
+    liboddrun-dev is Multi-Arch: same; the program is stripped, without a
+    .comment section, the library without debugging information; the
+    control files and changelogs name the maintainer; each package holds
+    exactly its files."""
     need("lintian")
     # A build of its own, configured as a user would, with another maintainer.
     build = os.path.join(tmp, "build")
@@ -210,9 +215,9 @@ def deb_case(opts, tmp):
          "-DCMAKE_BUILD_TYPE=Release", f"-DODDRUN_MAINTAINER={TEST_MAINTAINER}")
     step("cmake", "--build", build)
     debs = make_packages(build, tmp, "DEB", "*.deb", 2)
-    names = {run("dpkg-deb", "-f", deb, "Package").stdout.strip(): deb for deb in debs}
+    names = {capture("dpkg-deb", "-f", deb, "Package").stdout.strip(): deb for deb in debs}
     check(set(names) == {"oddrun", "liboddrun-dev"}, f"the packages are {sorted(names)}")
-    arch = run("dpkg", "--print-architecture").stdout.strip()
+    arch = capture("dpkg", "--print-architecture").stdout.strip()
     for name, deb in names.items():
         check(os.path.basename(deb) == f"{name}_{opts.version}-1_{arch}.deb",
               f"{name} is packed as {os.path.basename(deb)}")
@@ -221,11 +226,20 @@ def deb_case(opts, tmp):
     roots, contents = {}, {}
     for name, deb in names.items():
         roots[name] = os.path.join(tmp, name)
-        check(run("dpkg-deb", "-x", deb, roots[name]).returncode == 0, "dpkg-deb -x failed")
+        check(capture("dpkg-deb", "-x", deb, roots[name]).returncode == 0, "dpkg-deb -x failed")
         contents[name] = [os.path.relpath(f, "usr") for f in installed_files(roots[name])]
-        version = run("dpkg-deb", "-f", deb, "Version").stdout.strip()
+        version = capture("dpkg-deb", "-f", deb, "Version").stdout.strip()
         check(version == f"{opts.version}-1", f"{name} is version {version}, not {opts.version}-1")
-        maintainer = run("dpkg-deb", "-f", deb, "Maintainer").stdout.strip()
+        maintainer = capture("dpkg-deb", "-f", deb, "Maintainer").stdout.strip()
+        control = capture("dpkg-deb", "-f", deb, "Description", "Multi-Arch").stdout
+        synopsis = [line for line in control.splitlines()
+                    if line.startswith("Description: ")][0].split(": ", 1)[1]
+        check(synopsis == SYNOPSES[name],
+              f"{name}'s synopsis is {synopsis!r}, not {SYNOPSES[name]!r}")
+        check(control.count(SYNOPSES[name]) == 1,
+              f"{name}'s long description repeats its synopsis:\n{control}")
+        multiarch = [line for line in control.splitlines() if line.startswith("Multi-Arch:")]
+        check(multiarch == MULTI_ARCH[name], f"{name} has {multiarch}, not {MULTI_ARCH[name]}")
         check(maintainer == TEST_MAINTAINER, f"{name}'s control file names {maintainer!r}")
         docs = os.path.join(roots[name], "usr", "share", "doc", name)
         with gzip.open(os.path.join(docs, "changelog.Debian.gz"), "rt") as changelog:
@@ -246,11 +260,11 @@ def deb_case(opts, tmp):
           f"liboddrun-dev holds {contents['liboddrun-dev']}, expected {expected_dev}")
 
     program = os.path.join(roots["oddrun"], "usr", "bin", "oddrun")
-    sections = run("readelf", "-W", "-S", program).stdout
+    sections = capture("readelf", "-W", "-S", program).stdout
     check(".comment" not in sections, "the packaged program has a .comment section")
     check(".symtab" not in sections, "the packaged program is not stripped")
     library = os.path.join(roots["liboddrun-dev"], "usr", libdir, "liboddrun.a")
-    check(".debug_info" not in run("readelf", "-W", "-S", library).stdout,
+    check(".debug_info" not in capture("readelf", "-W", "-S", library).stdout,
           "the packaged library has debugging information")
     with gzip.open(os.path.join(roots["oddrun"], "usr", "share", "man", "man1", "oddrun.1.gz"),
                    "rt") as page:
@@ -261,6 +275,10 @@ def deb_case(opts, tmp):
 
 
 def zip_case(opts, tmp):
+    """cpack -G ZIP makes one archive, with a checksum beside it, holding the
+    stripped .exe, README.txt, LICENSE.txt and THIRD-PARTY-NOTICES.txt in one
+    top folder, with CR LF line ends; the .exe needs no DLL beyond the
+    system's and carries the version resource."""
     archive, = make_packages(opts.build, tmp, "ZIP", "*.zip", 1)
     check(os.path.basename(archive) == f"oddrun-{opts.version}-win64.zip",
           f"the archive is named {os.path.basename(archive)}")
@@ -283,7 +301,7 @@ def zip_case(opts, tmp):
         z.extractall(tmp)
     exe = os.path.join(tmp, names["oddrun.exe"])
     probe = os.path.join(opts.build, "tests", "version_probe.exe")
-    shown = run(*opts.emulator, probe, os.path.basename(exe), cwd=os.path.dirname(exe))
+    shown = capture(*opts.emulator, probe, os.path.basename(exe), cwd=os.path.dirname(exe))
     check(shown.returncode == 0, f"the version probe: {shown.stderr.strip()}")
     version = dict(line.split("=", 1) for line in shown.stdout.splitlines() if "=" in line)
     numeric = opts.version + ".0" * (3 - opts.version.count("."))
@@ -301,149 +319,65 @@ def zip_case(opts, tmp):
           f"oddrun.exe's LegalCopyright is {version.get('LegalCopyright')!r}")
     objdump = shutil.which("x86_64-w64-mingw32-objdump")
     check(objdump is not None, "x86_64-w64-mingw32-objdump is not installed")
-    dump = run(objdump, "-p", exe).stdout
+    dump = capture(objdump, "-p", exe).stdout
     dlls = {line.split(":", 1)[1].strip().lower()
             for line in dump.splitlines() if "DLL Name:" in line}
     check(dlls <= SYSTEM_DLLS, f"oddrun.exe needs {sorted(dlls - SYSTEM_DLLS)}")
-    headers = run(objdump, "-h", exe).stdout
+    headers = capture(objdump, "-h", exe).stdout
     check(".debug" not in headers, "oddrun.exe has debug sections")
-    check("no symbols" in run(objdump, "-t", exe).stdout, "oddrun.exe has symbols")
+    check("no symbols" in capture(objdump, "-t", exe).stdout, "oddrun.exe has symbols")
     return (f"{os.path.basename(archive)} ({os.path.getsize(archive)} bytes, checksum verified) "
             f"holds the stripped oddrun.exe ({os.path.getsize(exe)} bytes, version "
             f"{version['FileVersion']}), {', '.join(sorted(set(names) - {'oddrun.exe'}))}")
 
 
-# The caller's project in examples/ and what it must write.
-EXAMPLE_OUTPUT = b"typed out\ntext -7 c True\n114514\n120\n"
-
-
-def example_dir(opts):
-    return os.path.join(opts.source, "examples")
-
-
-def build_example(opts, tmp, *settings, name="example"):
-    """Configures and builds examples/ in a folder of its own; returns the
-    folder and the program."""
-    build = os.path.join(tmp, name)
-    step("cmake", "-S", example_dir(opts), "-B", build, "-G", "Ninja",
-         f"-DCMAKE_CXX_COMPILER={opts.compiler}", "-DCMAKE_BUILD_TYPE=Release", *settings)
-    step("cmake", "--build", build)
-    suffix = ".exe" if opts.windows else ""
-    return build, os.path.join(build, "example" + suffix)
-
-
-def expect_example_output(opts, program):
-    result = run(*opts.emulator, program, text=False)
-    expected = EXAMPLE_OUTPUT.replace(b"\n", b"\r\n") if opts.windows else EXAMPLE_OUTPUT
-    check(result.returncode == 0, f"the example exited {result.returncode}: {result.stderr!r}")
-    check(result.stdout == expected, f"the example wrote {result.stdout!r}, not {expected!r}")
-
-
-def package_prefix(opts, tmp):
-    """A fresh install of the library's package; returns its CMake folder."""
+def configurations_case(opts, tmp):
+    """A Ninja Multi-Config build installed --config Debug, then --config
+    Release, into one prefix: liboddrund.a and liboddrun.a both remain,
+    each imported configuration names its own archive, and oddrun.pc the
+    release one."""
+    build = os.path.join(tmp, "build")
+    step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja Multi-Config",
+         f"-DCMAKE_CXX_COMPILER={opts.compiler}")
     prefix = os.path.join(tmp, "prefix")
-    files = install(opts.build, prefix, "--component", "oddrun_development")
-    return os.path.join(prefix, libdir_of(files), "cmake", "oddrun")
+    for config in ("Debug", "Release"):
+        step("cmake", "--build", build, "--config", config)
+        step("cmake", "--install", build, "--config", config, "--prefix", prefix,
+             "--component", "oddrun_development")
+    files = installed_files(prefix)
+    archives = sorted(os.path.basename(f) for f in files if f.endswith(".a"))
+    check(archives == ["liboddrun.a", "liboddrund.a"], f"the prefix holds {archives}")
+    cmake_dir = [os.path.dirname(f) for f in files if f.endswith("oddrunConfig.cmake")][0]
+    for config, archive in (("debug", "liboddrund.a"), ("release", "liboddrun.a")):
+        with open(os.path.join(prefix, cmake_dir, f"oddrunTargets-{config}.cmake")) as targets:
+            text = targets.read()
+        named = sorted({word.rsplit("/", 1)[-1].rstrip('"') for word in text.split()
+                        if word.rstrip('"').endswith(".a")})
+        check(named == [archive], f"oddrunTargets-{config}.cmake names {named}, not {archive}")
+    pc = [f for f in files if f.endswith("oddrun.pc")][0]
+    with open(os.path.join(prefix, pc)) as pc_file:
+        libs = [line for line in pc_file if line.startswith("Libs:")]
+    check(len(libs) == 1 and "-loddrun" in libs[0].split() and "-loddrund" not in libs[0].split(),
+          f"oddrun.pc links {libs}")
+    return f"{', '.join(archives)} side by side, each configuration its own"
 
 
-def consumer_package_case(opts, tmp):
-    _, program = build_example(opts, tmp, f"-Doddrun_DIR={package_prefix(opts, tmp)}")
-    expect_example_output(opts, program)
-    return "find_package(oddrun 1.0 REQUIRED) against a fresh install: output exact"
-
-
-def consumer_version_case(opts, tmp):
-    config = package_prefix(opts, tmp)
-    for version in ("1", "1.0", opts.version):
-        build_example(opts, tmp, f"-Doddrun_DIR={config}", f"-DODDRUN_EXAMPLE_VERSION={version}",
-                      name=f"accepts-{version}")
-    major = int(opts.version.split(".")[0])
-    refused = []
-    for version in (f"{major + 1}.0", f"{major}.{int(opts.version.split('.')[1]) + 1}"):
-        result = run("cmake", "-S", example_dir(opts), "-B", os.path.join(tmp, f"asks-{version}"),
-                     "-G", "Ninja", f"-DCMAKE_CXX_COMPILER={opts.compiler}",
-                     f"-Doddrun_DIR={config}", f"-DODDRUN_EXAMPLE_VERSION={version}")
-        said = " ".join((result.stderr + result.stdout).split())
-        check(result.returncode != 0 and "not accepted" in said and f"version: {opts.version}" in said,
-              f"find_package(oddrun {version}) was not refused: {result.stderr[-2000:]}")
-        refused.append(version)
-    return f"{opts.version} satisfies 1 and 1.0; {' and '.join(refused)} refused"
-
-
-def consumer_subdirectory_case(opts, tmp):
-    build, program = build_example(opts, tmp, "-DODDRUN_EXAMPLE_VIA=subdirectory",
-                                   f"-DODDRUN_EXAMPLE_SOURCE={opts.source}")
-    expect_example_output(opts, program)
-    # The caller's install and packages hold only the caller's program.
-    files = install(build, os.path.join(tmp, "prefix"))
-    check(files == ["bin/example"], f"the caller's install holds {files}")
-    check(not os.path.exists(os.path.join(build, "CPackConfig.cmake")),
-          "the caller's build has a CPack configuration it did not ask for")
-    packages = os.path.join(tmp, "packages")
-    run("cpack", "-G", "DEB", "-B", packages, cwd=build)
-    made = glob.glob(os.path.join(packages, "*.deb"))
-    check(not made, f"cpack in the caller's build made {made}")
-    tests = run("ctest", "-N", cwd=build).stdout
-    check("Total Tests: 1" in tests, f"the caller's build has tests of oddrun's:\n{tests}")
-    # Asked for, the install rules come back.
-    asked, _ = build_example(opts, tmp, "-DODDRUN_EXAMPLE_VIA=subdirectory",
-                             f"-DODDRUN_EXAMPLE_SOURCE={opts.source}", "-DODDRUN_INSTALL=ON",
-                             name="asked")
-    files = install(asked, os.path.join(tmp, "asked-prefix"))
-    check("bin/oddrun" in files and "bin/example" in files
-          and "include/oddrun/console/console.h" in files,
-          f"with ODDRUN_INSTALL=ON the caller's install holds {files}")
-    return ("output exact; the caller's install is bin/example alone, no package, no tests added; "
-            f"with ODDRUN_INSTALL=ON, {len(files)} files")
-
-
-def snapshot_repository(opts, tmp):
-    """A git repository holding one commit of the checkout's files as they
-    are now, committed or not."""
-    repo = os.path.join(tmp, "oddrun.git")
-    listed = step("git", "-C", opts.source, "ls-files", "-z", "--cached", "--others",
-                  "--exclude-standard").stdout
-    for name in filter(None, listed.split("\0")):
-        source = os.path.join(opts.source, name)
-        if os.path.isfile(source):
-            os.makedirs(os.path.dirname(os.path.join(repo, name)), exist_ok=True)
-            shutil.copy2(source, os.path.join(repo, name))
-    step("git", "-C", repo, "init", "-q", "-b", "main")
-    step("git", "-C", repo, "add", "-A")
-    step("git", "-C", repo, "-c", "user.name=test", "-c", "user.email=test@example.invalid",
-         "commit", "-q", "-m", "snapshot")
-    return repo
-
-
-def consumer_fetch_case(opts, tmp):
-    repo = snapshot_repository(opts, tmp)
-    _, program = build_example(opts, tmp, "-DODDRUN_EXAMPLE_VIA=fetch",
-                               f"-DODDRUN_EXAMPLE_GIT=file://{repo}", "-DODDRUN_EXAMPLE_TAG=main")
-    expect_example_output(opts, program)
-    return "FetchContent from a git repository of the checkout: output exact"
-
-
-def consumer_pkgconfig_case(opts, tmp):
-    need("pkg-config")
-    config = package_prefix(opts, tmp)
-    env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(os.path.dirname(os.path.dirname(config)),
-                                                        "pkgconfig"))
-    flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
-    version = step("pkg-config", "--modversion", "oddrun", env=env).stdout.strip()
-    check(version == opts.version, f"pkg-config says version {version}")
-    program = os.path.join(tmp, "example")
-    step(opts.compiler, "-std=c++17", "-Wall", "-Wextra", "-Werror",
-         os.path.join(example_dir(opts), "main.cc"), "-o", program, *flags)
-    expect_example_output(opts, program)
-    return f"{opts.compiler} -std=c++17 main.cc {' '.join(flags)}: output exact"
-
-
-def consumer_windows_case(opts, tmp):
-    toolchain = os.path.join(opts.source, "cmake", "mingw-w64-x86_64.cmake")
-    _, program = build_example(opts, tmp, f"-DCMAKE_TOOLCHAIN_FILE={toolchain}",
-                               f"-Doddrun_DIR={package_prefix(opts, tmp)}")
-    expect_example_output(opts, program)
-    return "cross-built against the Windows install, run under Wine: CR LF output exact"
+def windows_prefix_case(opts, tmp):
+    """cmake --install of the Windows build into a prefix (a mingw sysroot,
+    say): bin/oddrun.exe, the headers in include/, the library in lib/ and
+    the documents in share/doc/oddrun/, nothing at its top."""
+    files = install(opts.build, os.path.join(tmp, "prefix"))
+    expected = sorted([
+        "bin/oddrun.exe",
+        "include/oddrun/console/console.h", "include/oddrun/util/util.h",
+        "lib/liboddrun.a", "lib/cmake/oddrun/oddrunConfig.cmake",
+        "lib/cmake/oddrun/oddrunConfigVersion.cmake", "lib/cmake/oddrun/oddrunTargets.cmake",
+        "lib/cmake/oddrun/oddrunTargets-release.cmake", "lib/pkgconfig/oddrun.pc",
+        "share/doc/oddrun/LICENSE.txt", "share/doc/oddrun/README.txt",
+        "share/doc/oddrun/THIRD-PARTY-NOTICES.txt",
+    ])
+    check(files == expected, f"the prefix holds {files}, expected {expected}")
+    return f"{len(files)} files under bin/, include/, lib/ and share/doc/oddrun/"
 
 
 Case = harness.Case
@@ -453,12 +387,8 @@ CASES = {
     "manpage_example": Case(manpage_example_case, "posix", label="slow"),
     "deb": Case(deb_case, "posix", label="package"),
     "zip": Case(zip_case, "windows", label="package"),
-    "consumer_package": Case(consumer_package_case, "posix", label="package"),
-    "consumer_version": Case(consumer_version_case, "posix", label="package"),
-    "consumer_subdirectory": Case(consumer_subdirectory_case, "posix", label="package"),
-    "consumer_fetch": Case(consumer_fetch_case, "posix", label="package"),
-    "consumer_pkgconfig": Case(consumer_pkgconfig_case, "posix", label="package"),
-    "consumer_windows": Case(consumer_windows_case, "windows", label="package"),
+    "configurations": Case(configurations_case, "posix", label="package"),
+    "windows_prefix": Case(windows_prefix_case, "windows", label="package"),
 }
 
 

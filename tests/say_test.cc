@@ -24,6 +24,7 @@ using oddrun::testing::Recorder;
 using oddrun::testing::SleepCall;
 
 using oddrun::testing::Both;
+using oddrun::testing::CText;
 using oddrun::testing::Named;
 using oddrun::testing::Owned;
 
@@ -35,6 +36,13 @@ TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
   // Arrays of a caller's: one with no NUL, one with a NUL inside.
   char unterminated[3] = {'a', 'b', 'c'};     // NOLINT: plain arrays' route
   const char cut[4] = {'a', '\0', 'b', 'c'};  // NOLINT
+  // A const array with no NUL, and bytes right after it that a read past
+  // its end would take.
+  struct Fenced {
+    const char text[3];   // NOLINT(modernize-avoid-c-arrays)
+    const char after[3];  // NOLINT(modernize-avoid-c-arrays)
+  };
+  const Fenced fenced = {{'a', 'b', 'c'}, {'x', 'y', '\0'}};
   expect_timelines({
       {"text", [] { say("hi"s, 0.5, true); }, "hi[500]\n"},
       {"text with NUL and high bytes", [] { say("a\0b\xff"s, 0.0, false); },
@@ -64,6 +72,10 @@ TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
        [&] { say(unterminated, 0.0, false); }, "abc[0]"},
       {"char array ends at its first NUL",  // NOLINTNEXTLINE(modernize-avoid-c-arrays)
        [&] { say(cut, 0.0, false); }, "a[0]"},
+      {"const char array without NUL ends at its end",
+       [&] { say(fenced.text, 0.0, false); }, "abc[0]"},
+      {"type that converts only to a C string",
+       [] { say(CText{"c\0d"s}, 0.0, false); }, "c[0]"},
       {"literal ends at its first NUL", [] { say("a\0b", 0.0, false); },
        "a[0]"},
       {"int", [] { say(21, 1.0, true); }, "21[1000]\n"},

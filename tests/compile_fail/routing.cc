@@ -1,15 +1,93 @@
-// Compiled, never run: each PROBE_* macro selects one call. The accepted
-// probe must compile; every other probe must be refused with the message
-// of the routing templates.
+// Compiled, never run, at C++17 and C++20 with each compiler. This file is
+// the one list of the routing probes: tests/CMakeLists.txt reads the names
+// in REFUSED_CALLS below and registers one test per name.
+//   -DPROBE=NAME     one refused call, which must fail to compile with the
+//                    message of its form's deleted overload;
+//   -DPROBE_ACCEPTED every accepted call, which must compile, and the
+//                    table of what a requires-expression (C++20),
+//                    std::is_invocable and a detection trait say of each
+//                    type: true for every accepted type, false for every
+//                    refused one.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "console/console.h"
 #include "tests/caller_types.h"
 #include "util/util.h"
 
+enum Colour { kRed };
+
+using oddrun::testing::Both;
+using oddrun::testing::CText;
+using oddrun::testing::Named;
+using oddrun::testing::Owned;
+
+// X(function, NAME, argument type): calls that must not compile.
+#define REFUSED_CALLS(X)                \
+  X(say, LONG, long)                    \
+  X(say, UNSIGNED, unsigned)            \
+  X(say, INT64, std::int64_t)           \
+  X(say, SIZE_T, std::size_t)           \
+  X(say, SHORT, short)                  \
+  X(say, ENUM, Colour)                  \
+  X(say, DOUBLE, double)                \
+  X(say, FLOAT, float)                  \
+  X(say, UNSIGNED_CHAR, unsigned char)  \
+  X(say, SIGNED_CHAR, signed char)      \
+  X(say, WIDE_TEXT, const wchar_t[5])   \
+  X(say, UTF16_TEXT, const char16_t[6]) \
+  X(say, UTF32_TEXT, const char32_t[6]) \
+  X(say, NULLPTR, std::nullptr_t)       \
+  X(ysay, YSAY_INT, int)                \
+  X(ysay, YSAY_CHAR, char)              \
+  X(ysay, YSAY_BOOL, bool)              \
+  X(ysay, YSAY_LONG, long)
+
+// X(function, argument type): calls that must compile.
+#define ACCEPTED_CALLS(X)   \
+  X(say, std::string)       \
+  X(say, const char*)       \
+  X(say, char*)             \
+  X(say, char[2])           \
+  X(say, const char[2])     \
+  X(say, std::string_view)  \
+  X(say, Named)             \
+  X(say, Owned)             \
+  X(say, Both)              \
+  X(say, CText)             \
+  X(say, std::int32_t)      \
+  X(say, char)              \
+  X(say, bool)              \
+  X(ysay, std::string)      \
+  X(ysay, const char*)      \
+  X(ysay, char*)            \
+  X(ysay, char[2])          \
+  X(ysay, const char[2])    \
+  X(ysay, std::string_view) \
+  X(ysay, Named)            \
+  X(ysay, Owned)            \
+  X(ysay, Both)             \
+  X(ysay, CText)
+
+#if defined(PROBE)
+// Every refused call as a template, so that only the one named by PROBE is
+// instantiated and checked.
+#define DEFINE_PROBE(function, name, type)          \
+  template <int N>                                  \
+  void probe_##name() {                             \
+    std::conditional_t<N == 0, type, type> value{}; \
+    function(value, 0, true);                       \
+  }
+REFUSED_CALLS(DEFINE_PROBE)
+#define INSTANTIATE(name) template void probe_##name<0>();
+#define EXPAND_AND_INSTANTIATE(name) INSTANTIATE(name)
+EXPAND_AND_INSTANTIATE(PROBE)
+
+#elif defined(PROBE_ACCEPTED)
 // A caller's own global names, which the headers must leave free.
 template <typename T>
 inline constexpr bool is_text = false;
@@ -20,14 +98,7 @@ namespace detail {
 struct Mine {};
 }  // namespace detail
 
-using oddrun::testing::Both;
-using oddrun::testing::Named;
-using oddrun::testing::Owned;
-
-enum Colour { kRed };
-
 void probe() {
-#if defined(PROBE_ACCEPTED)
   char buffer[] = "b";
   const char* c_text = buffer;
   const std::string text = "s";
@@ -40,6 +111,7 @@ void probe() {
   say(named, 0, true);
   say(Owned{"o"}, 0, true);
   say(Both{"b"}, 0, true);
+  say(CText{"c"}, 0, true);
   const char unterminated[2] = {'a', 'b'};
   say(unterminated, 0, true);
   say(std::int32_t{1}, 0, true);
@@ -52,43 +124,69 @@ void probe() {
   ysay(named, 0, true);
   ysay(Owned{"o"}, 0, true);
   ysay(Both{"b"}, 0, true);
+  ysay(CText{"c"}, 0, true);
   ysay(unterminated, 0, true);
   static_cast<void>(please());
   static_cast<void>(jiecheng(5));
   static_cast<void>(is_text<int> || is_c_text<int> || text_of(1) == 1);
-#elif defined(PROBE_LONG)
-  say(1L, 0, true);
-#elif defined(PROBE_UNSIGNED)
-  say(1U, 0, true);
-#elif defined(PROBE_INT64)
-  say(std::int64_t{1}, 0, true);
-#elif defined(PROBE_SIZE_T)
-  say(std::size_t{1}, 0, true);
-#elif defined(PROBE_SHORT)
-  say(short{1}, 0, true);
-#elif defined(PROBE_ENUM)
-  say(kRed, 0, true);
-#elif defined(PROBE_DOUBLE)
-  say(1.5, 0, true);
-#elif defined(PROBE_FLOAT)
-  say(1.5F, 0, true);
-#elif defined(PROBE_UNSIGNED_CHAR)
-  say(static_cast<unsigned char>(65), 0, true);
-#elif defined(PROBE_SIGNED_CHAR)
-  say(static_cast<signed char>(65), 0, true);
-#elif defined(PROBE_WIDE_TEXT)
-  say(L"wide", 0, true);
-#elif defined(PROBE_UTF16_TEXT)
-  say(u"utf16", 0, true);
-#elif defined(PROBE_NULLPTR)
-  say(nullptr, 0, true);
-#elif defined(PROBE_YSAY_INT)
-  ysay(1, 0, true);
-#elif defined(PROBE_YSAY_CHAR)
-  ysay('c', 0, true);
-#elif defined(PROBE_YSAY_BOOL)
-  ysay(true, 0, true);
-#else
-#error "no PROBE_* macro given"
-#endif
 }
+
+// What generic code that tests before it calls is told.
+template <typename T, typename = void>
+inline constexpr bool say_detected = false;
+template <typename T>
+inline constexpr bool say_detected<
+    T, std::void_t<decltype(say(std::declval<T&>(), 0.0, false))>> = true;
+template <typename T, typename = void>
+inline constexpr bool ysay_detected = false;
+template <typename T>
+inline constexpr bool ysay_detected<
+    T, std::void_t<decltype(ysay(std::declval<T&>(), 0.0, false))>> = true;
+
+struct SayCall {
+  template <typename T>
+  auto operator()(T& value) const -> decltype(say(value, 0.0, false)) {
+    say(value, 0.0, false);
+  }
+};
+struct YsayCall {
+  template <typename T>
+  auto operator()(T& value) const -> decltype(ysay(value, 0.0, false)) {
+    ysay(value, 0.0, false);
+  }
+};
+using say_call = SayCall;
+using ysay_call = YsayCall;
+
+#if __cplusplus >= 202002L
+template <typename T>
+concept say_requires = requires(T& value) {
+  say(value, 0.0, false);
+};
+template <typename T>
+concept ysay_requires = requires(T& value) {
+  ysay(value, 0.0, false);
+};
+#define REQUIRES(function, type) function##_requires<type>
+#else
+#define REQUIRES(function, type) function##_detected<type>
+#endif
+
+#define EXPECT_VIABLE(function, type, viable)                             \
+  static_assert(function##_detected<type> == (viable),                    \
+                #function "(" #type "): the detection trait is wrong");   \
+  static_assert(                                                          \
+      std::is_invocable_v<function##_call,                                \
+                          std::add_lvalue_reference_t<type>> == (viable), \
+      #function "(" #type "): std::is_invocable is wrong");               \
+  static_assert(REQUIRES(function, type) == (viable),                     \
+                #function "(" #type "): the requires-expression is wrong");
+#define EXPECT_REFUSED(function, name, type) \
+  EXPECT_VIABLE(function, type, false)
+#define EXPECT_ACCEPTED(function, type) EXPECT_VIABLE(function, type, true)
+REFUSED_CALLS(EXPECT_REFUSED)
+ACCEPTED_CALLS(EXPECT_ACCEPTED)
+
+#else
+#error "give -DPROBE=NAME or -DPROBE_ACCEPTED"
+#endif

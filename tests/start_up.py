@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""Checks that no member of a static library has start-up code: no
+section of static initialisers (.init_array, .preinit_array, .ctors), so
+that linking the library runs nothing before main.
+
+Usage: start_up.py OBJDUMP LIBRARY
+"""
+import subprocess
+import sys
+
+START_UP_SECTIONS = (".init_array", ".preinit_array", ".ctors")
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    objdump, library = sys.argv[1:]
+    listing = subprocess.run([objdump, "-h", library], check=True, capture_output=True,
+                             text=True).stdout
+    member, members, found = None, [], []
+    for line in listing.splitlines():
+        if "file format" in line:
+            member = line.split(":", 1)[0].strip()
+            members.append(member)
+            continue
+        fields = line.split()
+        if len(fields) > 1 and fields[0].isdigit() and fields[1].startswith(START_UP_SECTIONS):
+            found.append(f"{member}: {fields[1]}")
+    if not members:
+        print(f"FAIL {library}: objdump lists no members")
+        return 1
+    if found:
+        print(f"FAIL start-up code in {library}: {', '.join(found)}")
+        return 1
+    print(f"ok {len(members)} members ({', '.join(members)}), none with start-up code")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
