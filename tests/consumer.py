@@ -54,7 +54,7 @@ def program_file(opts, build, name):
 def flag_settings(opts):
     if not opts.cxx_flags:
         return []
-    return [f"-DCMAKE_CXX_FLAGS={opts.cxx_flags}", f"-DCMAKE_EXE_LINKER_FLAGS={opts.cxx_flags}"]
+    return [f"-DCMAKE_CXX_FLAGS={opts.cxx_flags}"]
 
 
 def build_caller(opts, tmp, name, standard, *settings):

@@ -255,22 +255,44 @@ def sigpipe_consumer_case(opts):
     return f"ended by SIGPIPE (shell status {128 + signal.SIGPIPE}) once head -1 had gone"
 
 
+def control_case(name, expected):
+    """A control: the case `name`, run against a stand-in that writes the
+    right bytes without pausing, must fail, and with `expected` at the start
+    of its message. So the harness can fail, and for this reason."""
+    def run_control(opts):
+        check(name in CASES, f"there is no case {name} to control")
+        try:
+            summary = CASES[name].check(opts)
+        except harness.Failure as failure:
+            check(str(failure).startswith(expected),
+                  f"{name} failed against the stand-in, but not for its pacing: {failure}")
+            return f"{name} fails against the stand-in: {failure}"
+        raise harness.Failure(f"{name} passed against the stand-in that never pauses: {summary}")
+    return run_control
+
+
 Case = harness.Case
 CASES = {
-    "pipe": Case(pipe_case, program="oddrun"),
+    "pipe": Case(pipe_case, program="oddrun", label="slow;platform"),
     "pipe_with_arguments": Case(lambda opts: pipe_case(opts, ODD_ARGUMENTS), program="oddrun"),
     "many_arguments": Case(many_arguments_case, program="oddrun"),
     "file": Case(file_case, program="oddrun"),
-    "terminal": Case(terminal_case, program="oddrun"),
+    "terminal": Case(terminal_case, program="oddrun", label="slow;platform"),
     "closed_stdout": Case(closed_stdout_case, program="oddrun"),
     "full_stdout": Case(full_stdout_case, program="oddrun"),
     "broken_pipe": Case(broken_pipe_case, program="oddrun"),
-    "stop_continue": Case(stop_continue_case, "posix", "oddrun"),
+    "stop_continue": Case(stop_continue_case, "posix", "oddrun", "slow;platform"),
     "grouping_locale": Case(grouping_locale_case, "posix", "oddrun"),
     "sigpipe_consumer": Case(sigpipe_consumer_case, "posix", "yes_consumer", "unit"),
     # Wine's relay trace of the platform calls
     "sleep_calls": Case(sleep_calls_case, "windows", "oddrun"),
     "sleep_probe": Case(sleep_probe_case, "windows", "sleep_probe", "unit"),
+    # The harness must be able to fail: against the stand-in, the paced
+    # cases fail on the time the run took, or on what the terminal saw.
+    "control_pipe": Case(control_case("pipe", "the run took "), program="unpaced",
+                         label="unit;platform"),
+    "control_terminal": Case(control_case("terminal", "1: its line end came "),
+                             program="unpaced", label="unit;platform"),
 }
 
 if __name__ == "__main__":

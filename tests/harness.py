@@ -133,14 +133,15 @@ class Case:
     check: object            # the function that runs it, given the options
     where: str = "both"      # "both", "posix" or "windows"
     program: str = "-"       # the CMake target it runs, "-" for none
-    label: str = "slow"      # the CTest label: unit, slow or package
+    label: str = "slow"      # CTest labels, ";" between: unit, slow or package,
+                             # and platform for the fallback sleep's suite
 
 
 def listing(cases, windows):
-    """The --list output: one "name program label" line per case that
+    """The --list output: one "name program labels" line per case that
     applies to the target (Windows, or else POSIX)."""
     target = "windows" if windows else "posix"
-    return "".join(f"{name} {case.program} {case.label}\n"
+    return "".join(f"{name} {case.program} {case.label.replace(';', ',')}\n"
                    for name, case in cases.items() if case.where in ("both", target))
 
 

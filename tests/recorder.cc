@@ -34,7 +34,7 @@ std::string Recorder::timeline() const {
 }
 
 void Recorder::note_sleep(std::uint32_t ms) {
-  sleeps_.push_back({ms, buffer_.view().size(), shown_});
+  sleeps_.push_back({ms, buffer_.str().size(), shown_});
   shown_ = false;
 }
 
