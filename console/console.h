@@ -98,19 +98,22 @@ inline constexpr bool is_char_array =
     std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>;
 
 template <typename T>
-inline constexpr bool is_view = std::is_convertible_v<const T&, std::string_view>;
+inline constexpr bool is_view =
+    std::is_convertible_v<const T&, std::string_view>;
 
 template <typename T>
 inline constexpr bool is_string = std::is_convertible_v<const T&, std::string>;
 
 template <typename T>
-inline constexpr bool is_c_string = std::is_convertible_v<const T&, const char*>;
+inline constexpr bool is_c_string =
+    std::is_convertible_v<const T&, const char*>;
 
 // The types the templates above take, by the five routes.
 template <typename T>
 inline constexpr bool is_text_type =
-    !std::is_null_pointer_v<T> && (is_char_pointer<T> || is_char_array<T> ||
-                                   is_view<T> || is_string<T> || is_c_string<T>);
+    !std::is_null_pointer_v<T> &&
+    (is_char_pointer<T> || is_char_array<T> || is_view<T> || is_string<T> ||
+     is_c_string<T>);
 
 template <typename T>
 struct is_text : std::bool_constant<is_text_type<T>> {};
