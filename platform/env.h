@@ -30,6 +30,16 @@ void show_before_pause(std::ostream& out);
 // give 4294967294, because 0xFFFFFFFF means "forever" to the Windows sleep.
 std::uint32_t whole_ms(double ms);
 
+// How the POSIX sleep spends a pause of `ms` milliseconds, in nanoseconds:
+// it sleeps to `awake_ns` before the end and waits that last part out
+// awake, on the clock. The awake part is 1/5000 of the pause, at most
+// 200 us; every count of milliseconds fits, 4294967294 ms included.
+struct PausePlan {
+  std::int64_t total_ns;
+  std::int64_t awake_ns;
+};
+PausePlan plan_pause(std::uint32_t ms);
+
 // Makes a write to a pipe whose reader has gone fail instead of ending the
 // process: ignores SIGPIPE on POSIX, and does nothing on Windows, where such
 // a write only fails. Process-wide, so the program calls it for itself; the

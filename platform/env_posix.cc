@@ -5,7 +5,6 @@
 #include <sys/prctl.h>
 #endif
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -20,10 +19,6 @@ namespace oddrun::platform {
 namespace {
 
 constexpr std::int64_t kNanosPerSecond = 1000000000;
-constexpr std::int64_t kNanosPerMilli = 1000000;
-// The end of a pause is waited out awake: 1/5000 of it, at most 200 us.
-constexpr std::int64_t kSpinNanosPerMilli = 200;
-constexpr std::int64_t kMaxSpinNanos = 200000;
 
 // The monotonic clock, in nanoseconds.
 std::int64_t now_ns() {
@@ -80,23 +75,16 @@ void sleep_ms(std::uint32_t ms) {
     return;
   }
   tighten_timer_slack();
-  const std::int64_t deadline =
-      now_ns() + static_cast<std::int64_t>(ms) * kNanosPerMilli;
   // The kernel wakes a thread some tens of microseconds after its timer.
   // Sleeping to just before the deadline and waiting out the rest on the
-  // clock ends the pause on time; the awake part is at most 1/5000 of the
-  // pause, 200 us of a 1 s pause.
-  const std::int64_t spin = std::min(
-      kMaxSpinNanos, static_cast<std::int64_t>(ms) * kSpinNanosPerMilli);
-  sleep_until(deadline - spin);
+  // clock ends the pause on time (see plan_pause).
+  const PausePlan plan = plan_pause(ms);
+  const std::int64_t deadline = now_ns() + plan.total_ns;
+  sleep_until(deadline - plan.awake_ns);
   while (now_ns() < deadline) {
   }
 }
 
-// The stand-in for the console that Windows leaves unbuffered: the C library
-// line-buffers a terminal, and a stream out of sync with stdio buffers on
-// its own, so what was written is pushed out before the pause. pubsync, not
-// flush: a failure must not set the caller's stream state.
 void show_before_pause(std::ostream& out) {
   if (isatty(STDOUT_FILENO) == 1) {
     std::streambuf* const buffer = out.rdbuf();

@@ -99,12 +99,16 @@ def each_standard(build_and_check):
 def package_case(opts, tmp):
     """find_package(oddrun 1.0 REQUIRED) against a fresh install: the
     caller's programs build at C++17 and C++20, its own headers of the same
-    names beside oddrun's, and each writes exactly what it should."""
+    names beside oddrun's, and each writes exactly what it should; the
+    imported target brings no flag and no language level of oddrun's into
+    the caller's compile and link lines."""
     config = install_prefix(opts, tmp)
     def one(standard):
         build = build_caller(opts, tmp, f"c++{standard}", standard, f"-Doddrun_DIR={config}")
         expect_programs(opts, build)
-        return "output exact"
+        problems = flag_problems(opts, build, standard)
+        check(not problems, "; ".join(problems))
+        return "output exact, no flags of oddrun's"
     return each_standard(one)
 
 
@@ -148,10 +152,10 @@ def compile_commands(build):
         return json.load(listing)
 
 
-def guest_problems(opts, build, standard):
-    """What oddrun added to a caller's build that the caller did not ask
-    for: warnings, hardening or prefix maps on any file, another language
-    level on any file, cache settings of oddrun's tests, the program."""
+def flag_problems(opts, build, standard):
+    """What oddrun added to the compile and link lines of a caller's build
+    that the caller did not ask for: warnings, -Werror, hardening or prefix
+    maps on any file or link, another language level on any file."""
     problems = []
     unwanted = ("-W", "-fstack-protector", "-fstack-clash", "-D_FORTIFY_SOURCE", "-ffile-prefix-map")
     for entry in compile_commands(build):
@@ -165,10 +169,17 @@ def guest_problems(opts, build, standard):
         if levels != [f"-std=c++{standard}"]:
             problems.append(f"{name} is compiled with {levels}, not -std=c++{standard}")
     with open(os.path.join(build, "build.ninja")) as ninja:
-        links = [line for line in ninja if line.strip().startswith("LINK_FLAGS")]
+        links = [line.strip() for line in ninja if line.strip().startswith(("LINK_FLAGS", "LINK_PATH"))]
     for line in links:
-        if any(flag in line for flag in ("-Wl,-z", "-fstack-protector")):
-            problems.append(f"a link line has {line.strip()}")
+        if any(flag in line for flag in ("-Wl,-z", "-fstack-protector", "-ffile-prefix-map")):
+            problems.append(f"a link line has {line}")
+    return problems
+
+
+def guest_problems(opts, build, standard):
+    """flag_problems, and what else oddrun as a subproject added: cache
+    settings of its tests, probes of flags, its program."""
+    problems = flag_problems(opts, build, standard)
     with open(os.path.join(build, "CMakeCache.txt")) as cache:
         settings = [line.split(":")[0] for line in cache if line.startswith("ODDRUN_")]
     # The library's own probe of the platform (ODDRUN_HAS_CLOCK_NANOSLEEP)

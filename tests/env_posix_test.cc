@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -20,12 +23,6 @@ using oddrun::platform::sleep_ms;
 std::atomic<int> handled{0};
 
 extern "C" void count_signal(int /*signal*/) { handled.fetch_add(1); }
-
-double thread_cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // How often the calling thread has blocked (slept, waited) so far, or -1
 // where the system counts it only for the whole process. A yield that finds
@@ -48,6 +45,9 @@ long voluntary_switches() {
 
 // A thread that signals the sleeper every millisecond, with a handler
 // installed without SA_RESTART, so that every signal interrupts the sleep.
+// It stops after kStormSeconds at the latest.
+constexpr double kStormSeconds = 1.5;
+
 class SignalStorm {
  public:
   SignalStorm() : sleeper_(pthread_self()) {
@@ -58,7 +58,9 @@ class SignalStorm {
     sigaction(SIGUSR1, &action, nullptr);
     handled.store(0);
     interrupter_ = std::thread([this] {
-      while (!done_.load()) {
+      const auto end = std::chrono::steady_clock::now() +
+                       std::chrono::duration<double>(kStormSeconds);
+      while (!done_.load() && std::chrono::steady_clock::now() < end) {
         pthread_kill(sleeper_, SIGUSR1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
@@ -78,22 +80,30 @@ class SignalStorm {
   std::thread interrupter_;
 };
 
-TEST(SleepMs, SleepsThroughASignalStormWithoutSpinning) {
+// Each signal ends the blocking call it interrupts; a sleep that goes back
+// to sleep blocks again, once per interruption, while one that waited the
+// rest out awake would block once at most. The number of times the thread
+// blocked is the kernel's count, which load does not raise. A sleep that
+// started its whole span again after each signal would last until the
+// storm ends, far past its own length.
+TEST(SleepMs, SleepsThroughASignalStormBlockingAgainAfterEachSignal) {
+  SKIP_WITHOUT_THREAD_COUNTS();
   const SignalStorm storm;
-  const double cpu_before = thread_cpu_seconds();
+  const long blocked_before = voluntary_switches();
   const auto start = std::chrono::steady_clock::now();
   sleep_ms(150);
   const std::chrono::duration<double> slept =
       std::chrono::steady_clock::now() - start;
-  const double cpu = thread_cpu_seconds() - cpu_before;
+  const long blocked = voluntary_switches() - blocked_before;
+  const int signals = handled.load();
 
   EXPECT_GE(slept, std::chrono::milliseconds(150)) << "cut short by signals";
-  EXPECT_GT(handled.load(), 10) << "the signals did not reach the sleep";
-  // The handlers and the awake end of the pause cost well under a tenth of
-  // it; a sleep that gave up after a signal and spun would cost all of it.
-  // CPU time only grows with load, and the wall time with it.
-  EXPECT_LT(cpu, slept.count() / 4) << "the sleeper was awake, cpu " << cpu
-                                    << " s of " << slept.count() << " s";
+  ASSERT_GT(signals, 10) << "the signals did not reach the sleep";
+  EXPECT_GE(blocked, 5) << "the sleep blocked " << blocked << " times through "
+                        << signals << " signals: it stayed awake";
+  EXPECT_LT(slept.count(), kStormSeconds)
+      << "the sleep lasted as long as the storm: each signal started it "
+         "over";
 }
 
 TEST(SleepMs, ZeroDoesNotBlock) {
@@ -148,5 +158,66 @@ TEST(SleepMs, BlocksOncePerPause) {
   EXPECT_GE(voluntary_switches() - before, 20)
       << "the rusage count this file relies on does not see sleeps";
 }
+
+// The plan of a pause: its whole length in nanoseconds, even at the
+// largest count, and the awake end, 1/5000 of it and never over 200 us.
+TEST(PlanPause, SplitsEachPauseIntoSleepAndAwakeEnd) {
+  struct Plan {
+    std::uint32_t ms;
+    std::int64_t total_ns;
+    std::int64_t awake_ns;
+  };
+  const Plan plans[] = {
+      {1, 1000000, 200},
+      {999, 999000000, 199800},
+      {1000, 1000000000, 200000},
+      {1001, 1001000000, 200000},
+      {5000, 5000000000, 200000},
+      {4295, 4295000000, 200000},
+      {4294967294U, 4294967294000000, 200000},
+  };
+  for (const Plan& plan : plans) {
+    const oddrun::platform::PausePlan got =
+        oddrun::platform::plan_pause(plan.ms);
+    EXPECT_EQ(got.total_ns, plan.total_ns) << plan.ms << " ms";
+    EXPECT_EQ(got.awake_ns, plan.awake_ns) << plan.ms << " ms";
+  }
+}
+
+#if defined(__linux__)
+long timer_slack() { return prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0); }
+
+// A thread that pauses asks for the smallest timer slack, 1 ns, for itself
+// alone, and not before its first pause. New threads inherit their
+// creator's slack, so each thread here starts from Linux's default, 50 us.
+TEST(SleepMs, TightensThePausingThreadsTimerSlackOnly) {
+  constexpr unsigned long kDefaultSlack = 50000;
+  const long own = timer_slack();
+  std::atomic<bool> slept{false};
+  long before = 0;
+  long after = 0;
+  long other = 0;
+  std::thread bystander([&] {
+    prctl(PR_SET_TIMERSLACK, kDefaultSlack, 0, 0, 0);
+    while (!slept.load()) {
+      std::this_thread::yield();
+    }
+    other = timer_slack();
+  });
+  std::thread sleeper([&] {
+    prctl(PR_SET_TIMERSLACK, kDefaultSlack, 0, 0, 0);
+    before = timer_slack();
+    sleep_ms(1);
+    after = timer_slack();
+    slept.store(true);
+  });
+  sleeper.join();
+  bystander.join();
+  EXPECT_EQ(before, 50000);
+  EXPECT_EQ(after, 1) << "the pausing thread's slack was left at " << after;
+  EXPECT_EQ(other, 50000) << "another thread's slack changed";
+  EXPECT_EQ(timer_slack(), own) << "the test's own thread changed";
+}
+#endif
 
 }  // namespace

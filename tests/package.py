@@ -11,6 +11,7 @@ project against the library are tests/consumer.py's.
 """
 import glob
 import gzip
+import hashlib
 import os
 import shutil
 import subprocess
@@ -163,6 +164,11 @@ def make_packages(build, tmp, generator, pattern, count):
     for package in made:
         checksum = package + ".sha256"
         check(os.path.isfile(checksum), f"no {os.path.basename(checksum)} beside the package")
+        with open(package, "rb") as packed, open(checksum) as listed:
+            expected = f"{hashlib.sha256(packed.read()).hexdigest()}  {os.path.basename(package)}\n"
+            written = listed.read()
+        check(written == expected, f"{os.path.basename(checksum)} holds {written!r}, "
+                                   f"not {expected!r}: the package's bare name and its hash")
         verified = capture("sha256sum", "-c", os.path.basename(checksum), cwd=tmp)
         check(verified.returncode == 0 and verified.stdout.strip().endswith(": OK"),
               f"sha256sum -c {os.path.basename(checksum)}: {verified.stdout}{verified.stderr}")
