@@ -165,6 +165,13 @@ def flag_problems(opts, build, standard):
         added = [w for w in words if w.startswith(unwanted) and w not in opts.cxx_flags.split()]
         if added:
             problems.append(f"{name} is compiled with {added}")
+        if not entry["file"].startswith(opts.source + os.sep):
+            # The caller's own files see oddrun's two headers, not its tree.
+            shown = [w for i, w in enumerate(words) if w.startswith(("-I", "-isystem"))
+                     and os.path.realpath((w[2:] if w.startswith("-I") else "") or
+                                          words[i + 1]).startswith(os.path.realpath(opts.source))]
+            if shown:
+                problems.append(f"{name} has oddrun's source tree on its include path: {shown}")
         levels = [w for w in words if w.startswith("-std=")]
         if levels != [f"-std=c++{standard}"]:
             problems.append(f"{name} is compiled with {levels}, not -std=c++{standard}")
