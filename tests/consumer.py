@@ -165,7 +165,8 @@ def flag_problems(opts, build, standard):
         added = [w for w in words if w.startswith(unwanted) and w not in opts.cxx_flags.split()]
         if added:
             problems.append(f"{name} is compiled with {added}")
-        if not entry["file"].startswith(opts.source + os.sep):
+        callers = (CALLER + os.sep, os.path.join(opts.source, "examples") + os.sep)
+        if entry["file"].startswith(callers) or not entry["file"].startswith(opts.source + os.sep):
             # The caller's own files see oddrun's two headers, not its tree.
             shown = [w for i, w in enumerate(words) if w.startswith(("-I", "-isystem"))
                      and os.path.realpath((w[2:] if w.startswith("-I") else "") or

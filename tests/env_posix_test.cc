@@ -45,21 +45,20 @@ long voluntary_switches() {
 
 // A thread that signals the sleeper every millisecond, with a handler
 // installed without SA_RESTART, so that every signal interrupts the sleep.
-// It stops after kStormSeconds at the latest.
-constexpr double kStormSeconds = 1.5;
+// It stops after `seconds`, or when the test is done.
 
 class SignalStorm {
  public:
-  SignalStorm() : sleeper_(pthread_self()) {
+  explicit SignalStorm(double seconds) : sleeper_(pthread_self()) {
     struct sigaction action {};
     action.sa_handler = count_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
     sigaction(SIGUSR1, &action, nullptr);
     handled.store(0);
-    interrupter_ = std::thread([this] {
+    interrupter_ = std::thread([this, seconds] {
       const auto end = std::chrono::steady_clock::now() +
-                       std::chrono::duration<double>(kStormSeconds);
+                       std::chrono::duration<double>(seconds);
       while (!done_.load() && std::chrono::steady_clock::now() < end) {
         pthread_kill(sleeper_, SIGUSR1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -83,27 +82,28 @@ class SignalStorm {
 // Each signal ends the blocking call it interrupts; a sleep that goes back
 // to sleep blocks again, once per interruption, while one that waited the
 // rest out awake would block once at most. The number of times the thread
-// blocked is the kernel's count, which load does not raise. A sleep that
-// started its whole span again after each signal would last until the
-// storm ends, far past its own length.
+// blocked is the kernel's count, which load does not raise. The storm stops
+// 100 ms before the pause's end: a sleep that started its whole span over
+// after the last signal would last almost twice as long as the pause.
 TEST(SleepMs, SleepsThroughASignalStormBlockingAgainAfterEachSignal) {
   SKIP_WITHOUT_THREAD_COUNTS();
-  const SignalStorm storm;
+  constexpr std::uint32_t kPauseMs = 2000;
+  const SignalStorm storm(1.9);
   const long blocked_before = voluntary_switches();
   const auto start = std::chrono::steady_clock::now();
-  sleep_ms(150);
+  sleep_ms(kPauseMs);
   const std::chrono::duration<double> slept =
       std::chrono::steady_clock::now() - start;
   const long blocked = voluntary_switches() - blocked_before;
   const int signals = handled.load();
 
-  EXPECT_GE(slept, std::chrono::milliseconds(150)) << "cut short by signals";
+  EXPECT_GE(slept, std::chrono::milliseconds(kPauseMs))
+      << "cut short by signals";
   ASSERT_GT(signals, 10) << "the signals did not reach the sleep";
   EXPECT_GE(blocked, 5) << "the sleep blocked " << blocked << " times through "
                         << signals << " signals: it stayed awake";
-  EXPECT_LT(slept.count(), kStormSeconds)
-      << "the sleep lasted as long as the storm: each signal started it "
-         "over";
+  EXPECT_LT(slept, std::chrono::milliseconds(3000))
+      << "the sleep went on long after the last signal: it started over";
 }
 
 TEST(SleepMs, ZeroDoesNotBlock) {
