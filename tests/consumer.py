@@ -168,9 +168,11 @@ def flag_problems(opts, build, standard):
         callers = (CALLER + os.sep, os.path.join(opts.source, "examples") + os.sep)
         if entry["file"].startswith(callers) or not entry["file"].startswith(opts.source + os.sep):
             # The caller's own files see oddrun's two headers, not its tree.
-            shown = [w for i, w in enumerate(words) if w.startswith(("-I", "-isystem"))
-                     and os.path.realpath((w[2:] if w.startswith("-I") else "") or
-                                          words[i + 1]).startswith(os.path.realpath(opts.source))]
+            paths = [(w[2:] if w.startswith("-I") else "") or words[i + 1]
+                     for i, w in enumerate(words) if w.startswith(("-I", "-isystem"))]
+            shown = [p for p in map(os.path.realpath, paths)
+                     if p.startswith(os.path.realpath(opts.source))
+                     and not p.startswith(os.path.realpath(CALLER))]
             if shown:
                 problems.append(f"{name} has oddrun's source tree on its include path: {shown}")
         levels = [w for w in words if w.startswith("-std=")]
