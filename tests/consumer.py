@@ -353,15 +353,15 @@ def idle_writes_case(opts, tmp):
 
 Case = harness.Case
 CASES = {
-    "package": Case(package_case, "posix", label="package"),
-    "examples": Case(examples_case, "posix", label="package"),
-    "version": Case(version_case, "posix", label="package"),
-    "subdirectory": Case(subdirectory_case, "posix", label="package"),
-    "fetch": Case(fetch_case, "posix", label="package"),
-    "pkgconfig": Case(pkgconfig_case, "posix", label="package"),
-    "windows": Case(windows_case, "windows", label="package"),
-    "unsynced_terminal": Case(unsynced_terminal_case, "posix", label="package"),
-    "idle_writes": Case(idle_writes_case, "posix", label="package"),
+    "package": Case(check=package_case, where="posix", label="package"),
+    "examples": Case(check=examples_case, where="posix", label="package"),
+    "version": Case(check=version_case, where="posix", label="package"),
+    "subdirectory": Case(check=subdirectory_case, where="posix", label="package"),
+    "fetch": Case(check=fetch_case, where="posix", label="package"),
+    "pkgconfig": Case(check=pkgconfig_case, where="posix", label="package"),
+    "windows": Case(check=windows_case, where="windows", label="package"),
+    "unsynced_terminal": Case(check=unsynced_terminal_case, where="posix", label="package"),
+    "idle_writes": Case(check=idle_writes_case, where="posix", label="package"),
 }
 # The cases that build the library from its sources.
 FROM_SOURCE = {"subdirectory", "fetch", "unsynced_terminal", "idle_writes"}

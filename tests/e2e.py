@@ -46,6 +46,8 @@ def expect_transcript(out, opts, where):
 
 
 def pipe_case(opts, arguments=()):
+    """On a pipe, with the given arguments: the exact transcript, exit 0,
+    at least 30 s, nothing on stderr."""
     result = harness.run(opts.program + list(arguments))
     expect_transcript(result.out, opts, "on a pipe")
     expect_clean_run(result)
@@ -56,6 +58,8 @@ ODD_ARGUMENTS = ["--help", "-h", "/?", "", "a b", "*", "$HOME", "ünï", "--", "
 
 
 def many_arguments_case(opts):
+    """Thousands of arguments of odd bytes change nothing (2000 on Windows,
+    whose command line holds at most 32767 characters)."""
     odd_bytes = [b"\xff\xfe", b"\x80", b"caf\xe9", b"", b"-", b"\x1b[31m", b"%s%n"]
     # A Windows command line holds at most 32767 characters.
     count = 2000 if opts.windows else 5000
@@ -64,6 +68,7 @@ def many_arguments_case(opts):
 
 
 def file_case(opts):
+    """Into a file: the exact bytes, exit 0, at least 30 s."""
     with tempfile.TemporaryFile() as out:
         result = harness.run(opts.program, stdout=out)
         out.seek(0)
@@ -73,6 +78,9 @@ def file_case(opts):
 
 
 def terminal_case(opts):
+    """On a terminal: the transcript, the first number within a few seconds,
+    each number shown at least half a second before its line end and the
+    next number right after that line end."""
     result = harness.run_on_terminal(opts.program)
     if opts.windows:
         result = harness.without_console_noise(result)
@@ -95,12 +103,14 @@ def terminal_case(opts):
 
 
 def closed_stdout_case(opts):
+    """With stdout closed: exit 0 after the whole run."""
     result = harness.run(opts.program, stdout=None, preexec_fn=lambda: os.close(1))
     expect_clean_run(result)
     return f"exit 0 with stdout closed, {result.seconds:.3f} s"
 
 
 def full_stdout_case(opts):
+    """On /dev/full, where every write fails: exit 0 after the whole run."""
     with open("/dev/full", "wb") as full:
         result = harness.run(opts.program, stdout=full)
     expect_clean_run(result)
@@ -108,6 +118,7 @@ def full_stdout_case(opts):
 
 
 def broken_pipe_case(opts):
+    """On a pipe whose reader has gone: exit 0 after the whole run."""
     reader, writer = os.pipe()
     os.close(reader)  # the reader is gone before the first write
     result = harness.run(opts.program, stdout=writer)
@@ -117,6 +128,7 @@ def broken_pipe_case(opts):
 
 
 def stop_continue_case(opts):
+    """Stopped for 2 s by SIGSTOP and continued: the transcript intact."""
     start = time.monotonic()
     proc = subprocess.Popen(opts.program, stdin=subprocess.DEVNULL,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -132,6 +144,8 @@ def stop_continue_case(opts):
 
 
 def grouping_locale_case(opts):
+    """Under a locale that groups digits (de_DE.UTF-8): the transcript
+    unchanged."""
     # de_DE groups digits with "." where a program follows the environment.
     try:
         locale.setlocale(locale.LC_ALL, "de_DE.UTF-8")
@@ -220,6 +234,8 @@ def expect_calls(calls, expected):
 
 
 def sleep_calls_case(opts):
+    """Wine's relay trace of a run: one request to honour the timer resolution
+    in the background, then thirty 1 ms tick requests around Sleep(1000)."""
     result, calls = relayed_calls(opts)
     expect_calls(calls, paced_calls(*[1000] * 30))
     expect_transcript(result.out, opts, "under the relay trace")
@@ -229,6 +245,8 @@ def sleep_calls_case(opts):
 
 
 def sleep_probe_case(opts):
+    """Wine's relay trace of tests/sleep_probe.cc: ysay's per-byte pauses,
+    and a 0 ms pause as a bare Sleep(0)."""
     # What tests/sleep_probe.cc asks for.
     _, calls = relayed_calls(opts)
     expect_calls(calls, paced_calls(0, 100, 100, 100, 0, 0, 2))
@@ -236,6 +254,8 @@ def sleep_probe_case(opts):
 
 
 def sigpipe_consumer_case(opts):
+    """A caller's program that writes for ever into head -1 ends by SIGPIPE:
+    linking the library leaves SIGPIPE alone."""
     # A caller's program that writes "y" lines for ever, like yes(1), into
     # head -1. Linking the library must leave SIGPIPE as it was, so the
     # writer ends with it as soon as head has gone.
@@ -273,25 +293,29 @@ def control_case(name, expected):
 
 Case = harness.Case
 CASES = {
-    "pipe": Case(pipe_case, program="oddrun", label="slow;platform"),
-    "pipe_with_arguments": Case(lambda opts: pipe_case(opts, ODD_ARGUMENTS), program="oddrun"),
-    "many_arguments": Case(many_arguments_case, program="oddrun"),
-    "file": Case(file_case, program="oddrun"),
-    "terminal": Case(terminal_case, program="oddrun", label="slow;platform"),
-    "closed_stdout": Case(closed_stdout_case, program="oddrun"),
-    "full_stdout": Case(full_stdout_case, program="oddrun"),
-    "broken_pipe": Case(broken_pipe_case, program="oddrun"),
-    "stop_continue": Case(stop_continue_case, "posix", "oddrun", "slow;platform"),
-    "grouping_locale": Case(grouping_locale_case, "posix", "oddrun"),
-    "sigpipe_consumer": Case(sigpipe_consumer_case, "posix", "yes_consumer", "unit"),
+    "pipe": Case(check=pipe_case, program="oddrun", label="slow;platform"),
+    "pipe_with_arguments": Case(check=lambda opts: pipe_case(opts, ODD_ARGUMENTS),
+                                program="oddrun"),
+    "many_arguments": Case(check=many_arguments_case, program="oddrun"),
+    "file": Case(check=file_case, program="oddrun"),
+    "terminal": Case(check=terminal_case, program="oddrun", label="slow;platform"),
+    "closed_stdout": Case(check=closed_stdout_case, program="oddrun"),
+    "full_stdout": Case(check=full_stdout_case, program="oddrun"),
+    "broken_pipe": Case(check=broken_pipe_case, program="oddrun"),
+    "stop_continue": Case(check=stop_continue_case, where="posix", program="oddrun",
+                          label="slow;platform"),
+    "grouping_locale": Case(check=grouping_locale_case, where="posix", program="oddrun"),
+    "sigpipe_consumer": Case(check=sigpipe_consumer_case, where="posix", program="yes_consumer",
+                             label="unit"),
     # Wine's relay trace of the platform calls
-    "sleep_calls": Case(sleep_calls_case, "windows", "oddrun"),
-    "sleep_probe": Case(sleep_probe_case, "windows", "sleep_probe", "unit"),
+    "sleep_calls": Case(check=sleep_calls_case, where="windows", program="oddrun"),
+    "sleep_probe": Case(check=sleep_probe_case, where="windows", program="sleep_probe",
+                        label="unit"),
     # The harness must be able to fail: against the stand-in, the paced
     # cases fail on the time the run took, or on what the terminal saw.
-    "control_pipe": Case(control_case("pipe", "the run took "), program="unpaced",
+    "control_pipe": Case(check=control_case("pipe", "the run took "), program="unpaced",
                          label="unit;platform"),
-    "control_terminal": Case(control_case("terminal", "1: its line end came "),
+    "control_terminal": Case(check=control_case("terminal", "1: its line end came "),
                              program="unpaced", label="unit;platform"),
 }
 

@@ -388,13 +388,13 @@ def windows_prefix_case(opts, tmp):
 
 Case = harness.Case
 CASES = {
-    "install": Case(install_case, "posix", label="package"),
-    "manpage": Case(manpage_case, "posix", label="package"),
-    "manpage_example": Case(manpage_example_case, "posix", label="slow"),
-    "deb": Case(deb_case, "posix", label="package"),
-    "zip": Case(zip_case, "windows", label="package"),
-    "configurations": Case(configurations_case, "posix", label="package"),
-    "windows_prefix": Case(windows_prefix_case, "windows", label="package"),
+    "install": Case(check=install_case, where="posix", label="package"),
+    "manpage": Case(check=manpage_case, where="posix", label="package"),
+    "manpage_example": Case(check=manpage_example_case, where="posix", label="slow"),
+    "deb": Case(check=deb_case, where="posix", label="package"),
+    "zip": Case(check=zip_case, where="windows", label="package"),
+    "configurations": Case(check=configurations_case, where="posix", label="package"),
+    "windows_prefix": Case(check=windows_prefix_case, where="windows", label="package"),
 }
 
 
@@ -407,7 +407,8 @@ def in_temporary_folder(case):
 
 if __name__ == "__main__":
     sys.exit(harness.main(
-        {name: harness.Case(in_temporary_folder(case.check), case.where, case.program, case.label)
+        {name: harness.Case(check=in_temporary_folder(case.check), where=case.where,
+                            program=case.program, label=case.label)
          for name, case in CASES.items()},
         __doc__, [
             (["--build"], {"required": True}),
