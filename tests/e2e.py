@@ -143,6 +143,24 @@ def stop_continue_case(opts):
     return f"transcript intact after SIGSTOP/SIGCONT, {result.seconds:.3f} s"
 
 
+def interrupt_case(opts):
+    """Ctrl-C (SIGINT) a few seconds into a run on a pipe: the program ends
+    by the signal at once, and what the C library still held for the pipe
+    is lost with it."""
+    start = time.monotonic()
+    proc = subprocess.Popen(opts.program, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    time.sleep(2.5)
+    proc.send_signal(signal.SIGINT)
+    out, _ = proc.communicate()
+    seconds = time.monotonic() - start
+    check(proc.returncode == -signal.SIGINT,
+          f"the run ended with {proc.returncode}, not by SIGINT (shell status {128 + signal.SIGINT})")
+    check(seconds < MIN_SECONDS, f"the run went on for {seconds:.3f} s after SIGINT")
+    check(out == b"", f"the pipe got {out!r} before the interrupt")
+    return f"ended by SIGINT after {seconds:.3f} s, nothing on the pipe"
+
+
 def grouping_locale_case(opts):
     """Under a locale that groups digits (de_DE.UTF-8): the transcript
     unchanged."""
@@ -304,6 +322,7 @@ CASES = {
     "broken_pipe": Case(check=broken_pipe_case, program="oddrun"),
     "stop_continue": Case(check=stop_continue_case, where="posix", program="oddrun",
                           label="slow;platform"),
+    "interrupt": Case(check=interrupt_case, where="posix", program="oddrun", label="unit"),
     "grouping_locale": Case(check=grouping_locale_case, where="posix", program="oddrun"),
     "sigpipe_consumer": Case(check=sigpipe_consumer_case, where="posix", program="yes_consumer",
                              label="unit"),
