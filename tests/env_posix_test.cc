@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <ctime>
 #include <thread>
+#include <vector>
 
 #include "platform/env.h"
 
@@ -167,7 +168,7 @@ TEST(PlanPause, SplitsEachPauseIntoSleepAndAwakeEnd) {
     std::int64_t total_ns;
     std::int64_t awake_ns;
   };
-  const Plan plans[] = {
+  const std::vector<Plan> plans = {
       {1, 1000000, 200},
       {999, 999000000, 199800},
       {1000, 1000000000, 200000},
