@@ -16,12 +16,10 @@ installed archive was made with (libc++).
 import json
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 
 import harness
-from harness import Skipped, check
+from harness import Skipped, capture, check, step
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CALLER = os.path.join(HERE, "caller")
@@ -33,18 +31,6 @@ OUTPUT = {
     "caller": b"the caller's console\n114514 120 42\n",
     "early": b"early ab\nmain\n",
 }
-
-
-def run(*command, text=True, **kwargs):
-    return subprocess.run(command, capture_output=True, text=text, **kwargs)
-
-
-def step(*command, **kwargs):
-    """Runs one build step; fails the case with its output if it fails."""
-    result = run(*command, **kwargs)
-    check(result.returncode == 0,
-          f"{' '.join(command)} failed:\n{result.stdout[-3000:]}{result.stderr[-3000:]}")
-    return result
 
 
 def program_file(opts, build, name):
@@ -69,7 +55,7 @@ def build_caller(opts, tmp, name, standard, *settings):
 
 
 def expect_output(opts, program, expected):
-    result = run(*opts.emulator, program, text=False)
+    result = capture(*opts.emulator, program, text=False)
     if opts.windows:
         expected = expected.replace(b"\n", b"\r\n")
     name = os.path.basename(program)
@@ -137,7 +123,7 @@ def version_case(opts, tmp):
                      f"-DCALLER_ODDRUN_VERSION={version}")
     refused = []
     for version in (f"{major + 1}.0", f"{major}.{minor + 1}", f"{major - 1}.9"):
-        result = run("cmake", "-S", CALLER, "-B", os.path.join(tmp, f"asks-{version}"),
+        result = capture("cmake", "-S", CALLER, "-B", os.path.join(tmp, f"asks-{version}"),
                      "-G", "Ninja", f"-DCMAKE_CXX_COMPILER={opts.compiler}",
                      f"-Doddrun_DIR={config}", f"-DCALLER_ODDRUN_VERSION={version}")
         said = " ".join((result.stderr + result.stdout).split())
@@ -225,7 +211,7 @@ def subdirectory_case(opts, tmp):
               f"the caller's install holds {files}")
         check(not os.path.exists(os.path.join(build, "CPackConfig.cmake")),
               "the caller's build has a CPack configuration it did not ask for")
-        tests = run("ctest", "-N", cwd=build).stdout
+        tests = capture("ctest", "-N", cwd=build).stdout
         check("Total Tests: 1" in tests, f"the caller's build has tests of oddrun's:\n{tests}")
         return "output exact, a quiet guest"
     summary = each_standard(one)
@@ -243,13 +229,7 @@ def snapshot_repository(opts, tmp):
     """A git repository holding one commit of the checkout's files as they
     are now, committed or not."""
     repo = os.path.join(tmp, "oddrun.git")
-    listed = step("git", "-C", opts.source, "ls-files", "-z", "--cached", "--others",
-                  "--exclude-standard").stdout
-    for name in filter(None, listed.split("\0")):
-        source = os.path.join(opts.source, name)
-        if os.path.isfile(source):
-            os.makedirs(os.path.dirname(os.path.join(repo, name)), exist_ok=True)
-            shutil.copy2(source, os.path.join(repo, name))
+    harness.copy_checkout(opts.source, repo)
     step("git", "-C", repo, "init", "-q", "-b", "main")
     step("git", "-C", repo, "add", "-A")
     step("git", "-C", repo, "-c", "user.name=test", "-c", "user.email=test@example.invalid",
@@ -367,28 +347,11 @@ CASES = {
 FROM_SOURCE = {"subdirectory", "fetch", "unsynced_terminal", "idle_writes"}
 
 
-def in_temporary_folder(check_case):
-    def run_case(opts):
-        with tempfile.TemporaryDirectory() as tmp:
-            return check_case(opts, tmp)
-    return run_case
-
-
 if __name__ == "__main__":
     chosen = CASES
     if "--from-source-only" in sys.argv[1:]:
         sys.argv.remove("--from-source-only")
         chosen = {name: case for name, case in CASES.items() if name in FROM_SOURCE}
     sys.exit(harness.main(
-        {name: harness.Case(check=in_temporary_folder(case.check), where=case.where,
-                            program=case.program, label=case.label)
-         for name, case in chosen.items()},
-        __doc__, [
-            (["--build"], {"required": True}),
-            (["--source"], {"required": True}),
-            (["--compiler"], {"required": True}),
-            (["--version"], {"required": True}),
-            (["--cxx-flags"], {"default": ""}),
-            (["--windows"], {"action": "store_true"}),
-            (["--emulator"], {"nargs": "*", "default": []}),
-        ]))
+        harness.in_temporary_folders(chosen),
+        __doc__, harness.BUILD_OPTIONS))

@@ -14,10 +14,8 @@ scratch folder so that `~` is too.
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 
 import consumer
 import harness
@@ -78,13 +76,7 @@ def scratch_checkout(opts, tmp):
     the environment the commands run in."""
     home = os.path.join(tmp, "home")
     checkout = os.path.join(home, "src", "oddrun")
-    listed = subprocess.run(["git", "-C", opts.source, "ls-files", "-z", "--cached", "--others",
-                             "--exclude-standard"], capture_output=True, text=True, check=True).stdout
-    for name in filter(None, listed.split("\0")):
-        path = os.path.join(opts.source, name)
-        if os.path.isfile(path):
-            os.makedirs(os.path.dirname(os.path.join(checkout, name)), exist_ok=True)
-            shutil.copy2(path, os.path.join(checkout, name))
+    harness.copy_checkout(opts.source, checkout)
     env = dict(os.environ, HOME=home, PYTHONDONTWRITEBYTECODE="1")
     env.pop("CTEST_INTERACTIVE_DEBUG_MODE", None)
     return checkout, env
@@ -284,24 +276,7 @@ CASES = {
 }
 
 
-def in_temporary_folder(check_case):
-    def run_case(opts):
-        with tempfile.TemporaryDirectory() as tmp:
-            return check_case(opts, tmp)
-    return run_case
-
-
 if __name__ == "__main__":
     sys.exit(harness.main(
-        {name: harness.Case(check=in_temporary_folder(case.check), where=case.where,
-                            program=case.program, label=case.label)
-         for name, case in CASES.items()},
-        __doc__, [
-            (["--build"], {"required": True}),
-            (["--source"], {"required": True}),
-            (["--compiler"], {"required": True}),
-            (["--version"], {"default": ""}),
-            (["--cxx-flags"], {"default": ""}),
-            (["--windows"], {"action": "store_true"}),
-            (["--emulator"], {"nargs": "*", "default": []}),
-        ]))
+        harness.in_temporary_folders(CASES),
+        __doc__, harness.BUILD_OPTIONS))

@@ -16,8 +16,10 @@ import dataclasses
 import os
 import re
 import select
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import tty
 
@@ -108,6 +110,56 @@ def without_console_noise(result):
     kept += result.out[last:]
     kept_times += result.times[last:]
     return dataclasses.replace(result, out=bytes(kept), times=kept_times)
+
+
+def capture(*command, text=True, **kwargs):
+    """Runs a command to its end, capturing its output."""
+    return subprocess.run(command, capture_output=True, text=text, **kwargs)
+
+
+def step(*command, **kwargs):
+    """Runs one build step; fails the case with its output if it fails."""
+    result = capture(*command, **kwargs)
+    check(result.returncode == 0,
+          f"{' '.join(command)} failed:\n{result.stdout[-3000:]}{result.stderr[-3000:]}")
+    return result
+
+
+# The options of the scripts that check a build: package.py, consumer.py
+# and docs.py, as harness.main's `arguments`.
+BUILD_OPTIONS = [
+    (["--build"], {"required": True}),
+    (["--source"], {"required": True}),
+    (["--compiler"], {"required": True}),
+    (["--version"], {"required": True}),
+    (["--cxx-flags"], {"default": ""}),
+    (["--windows"], {"action": "store_true"}),
+    (["--emulator"], {"nargs": "*", "default": []}),
+]
+
+
+def copy_checkout(source, destination):
+    """Copies the checkout's files as they are now, committed or not (what
+    git tracks, and what it does not ignore), to `destination`."""
+    listed = step("git", "-C", source, "ls-files", "-z", "--cached", "--others",
+                  "--exclude-standard").stdout
+    for name in filter(None, listed.split("\0")):
+        path = os.path.join(source, name)
+        if os.path.isfile(path):
+            os.makedirs(os.path.dirname(os.path.join(destination, name)), exist_ok=True)
+            shutil.copy2(path, os.path.join(destination, name))
+
+
+def in_temporary_folders(cases):
+    """The cases, each given a temporary folder of its own as its second
+    argument, removed when it ends."""
+    def in_folder(check_case):
+        def run_case(opts):
+            with tempfile.TemporaryDirectory() as tmp:
+                return check_case(opts, tmp)
+        return run_case
+    return {name: dataclasses.replace(case, check=in_folder(case.check))
+            for name, case in cases.items()}
 
 
 @dataclasses.dataclass

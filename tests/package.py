@@ -16,12 +16,11 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import zipfile
 
 import harness
-from harness import Skipped, check
+from harness import Skipped, capture, check, step
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "ntdll.dll", "winmm.dll"}
@@ -38,19 +37,6 @@ ARCHIVE_UPLOAD_TAGS = {
 def need(tool):
     if shutil.which(tool) is None:
         raise Skipped(f"{tool} is not installed (scripts/setup installs it)")
-
-
-def capture(*command, text=True, **kwargs):
-    """Runs a command to its end, capturing its output."""
-    return subprocess.run(command, capture_output=True, text=text, **kwargs)
-
-
-def step(*command, **kwargs):
-    """Runs one build step; fails the case with its output if it fails."""
-    result = capture(*command, **kwargs)
-    check(result.returncode == 0,
-          f"{' '.join(command)} failed:\n{result.stdout[-3000:]}{result.stderr[-3000:]}")
-    return result
 
 
 def installed_files(prefix):
@@ -398,23 +384,7 @@ CASES = {
 }
 
 
-def in_temporary_folder(case):
-    def run_case(opts):
-        with tempfile.TemporaryDirectory() as tmp:
-            return case(opts, tmp)
-    return run_case
-
-
 if __name__ == "__main__":
     sys.exit(harness.main(
-        {name: harness.Case(check=in_temporary_folder(case.check), where=case.where,
-                            program=case.program, label=case.label)
-         for name, case in CASES.items()},
-        __doc__, [
-            (["--build"], {"required": True}),
-            (["--source"], {"required": True}),
-            (["--compiler"], {"required": True}),
-            (["--version"], {"required": True}),
-            (["--windows"], {"action": "store_true"}),
-            (["--emulator"], {"nargs": "*", "default": []}),
-        ]))
+        harness.in_temporary_folders(CASES),
+        __doc__, harness.BUILD_OPTIONS))
