@@ -276,8 +276,10 @@ def zip_case(opts, tmp):
           f"the archive is named {os.path.basename(archive)}")
     with zipfile.ZipFile(archive) as z:
         names = {os.path.basename(n): n for n in z.namelist() if not n.endswith("/")}
-        check(set(names) == {"oddrun.exe", "README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt"},
-              f"the archive holds {sorted(names)}")
+        top = f"oddrun-{opts.version}-win64/"
+        expected_files = {"oddrun.exe", "README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt"}
+        check(sorted(names.values()) == sorted(top + name for name in expected_files),
+              f"the archive holds {z.namelist()}, not these in one folder {top}: {expected_files}")
         check(z.namelist() == sorted(z.namelist()), f"members out of order: {z.namelist()}")
         for text in ("README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt"):
             data = z.read(names[text])
