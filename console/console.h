@@ -110,13 +110,10 @@ inline constexpr bool is_c_string =
 
 // The types the templates above take, by the five routes.
 template <typename T>
-inline constexpr bool is_text_type =
-    !std::is_null_pointer_v<T> &&
-    (is_char_pointer<T> || is_char_array<T> || is_view<T> || is_string<T> ||
-     is_c_string<T>);
-
-template <typename T>
-struct is_text : std::bool_constant<is_text_type<T>> {};
+struct is_text
+    : std::bool_constant<!std::is_null_pointer_v<T> &&
+                         (is_char_pointer<T> || is_char_array<T> ||
+                          is_view<T> || is_string<T> || is_c_string<T>)> {};
 
 // What the forms share, defined in say.cc. Each works before main too.
 // std::cout, constructed if the standard library has not done so yet.

@@ -219,13 +219,8 @@ def contributing_case(opts, tmp):
     GoogleTest case, a label's list; then bench/README.md's pacing run."""
     checkout, env = scratch_checkout(opts, tmp)
     ran = []
-    for command in commands(opts.source, "CONTRIBUTING.md") + [
-            c for c in commands(opts.source, "bench/README.md") if c not in SKIPPED]:
-        if command in SKIPPED:
-            continue
-        if command.startswith(("ctest --preset dev -N", "python3 tests/e2e.py --list")) \
-                and not os.path.isdir(os.path.join(checkout, "build", "dev")):
-            shell("cmake --preset dev", checkout, env)
+    shown = commands(opts.source, "CONTRIBUTING.md") + commands(opts.source, "bench/README.md")
+    for command in (c for c in shown if c not in SKIPPED):
         shell(command, checkout, env)
         ran.append(command)
     return f"{len(ran)} commands ran: {ran}"
