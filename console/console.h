@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -65,9 +64,10 @@ void ysay(std::string text, double pause, bool line_end);
 // Every other type (long, unsigned, 64-bit integers, short, enums, floating
 // point, signed and unsigned char, wide, UTF-16 and UTF-32 texts, nullptr)
 // is refused at compile time instead of being narrowed or reinterpreted;
-// ysay also refuses integers, chars and bools. A refused call is not
-// viable, so a requires-expression or std::is_invocable says no to it, and
-// the compiler's note shows the line below that says what the form takes.
+// ysay also refuses integers, chars and bools. A refused call picks one of
+// the deleted overloads below, so a requires-expression or std::is_invocable
+// says no to it, and the compiler's note shows the line that says what the
+// form takes.
 // (Before C++20 a u8 literal is a char array, and so a text.)
 template <typename T,
           std::enable_if_t<oddrun::detail::is_text<T>::value, int> = 0>
@@ -114,18 +114,6 @@ struct is_text
     : std::bool_constant<!std::is_null_pointer_v<T> &&
                          (is_char_pointer<T> || is_char_array<T> ||
                           is_view<T> || is_string<T> || is_c_string<T>)> {};
-
-// What the forms share, defined in say.cc. Each works before main too.
-// std::cout, constructed if the standard library has not done so yet.
-std::ostream& out();
-// Writes exactly `bytes` to out(), unformatted, and clears a pending field
-// width as a formatted write would.
-void write(std::string_view bytes);
-// The pause after a value: lets the platform show what was written, then
-// sleeps `ms` milliseconds.
-void pause_ms(std::uint32_t ms);
-// Writes "\n" to out() if `line_end` is set.
-void end_line(bool line_end);
 
 // The text a text-like value stands for, by the five routes in their order.
 template <typename T>

@@ -5,7 +5,6 @@
 #include <sys/prctl.h>
 #endif
 
-#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <streambuf>
 
 #include "platform/env.h"
+#include "platform/env_posix_test_helper.h"
 
 namespace oddrun::platform {
 namespace {
@@ -35,27 +35,16 @@ timespec to_timespec(std::int64_t ns) {
   return t;
 }
 
-#if !defined(ODDRUN_SLEEP_FALLBACK)
-// Sleeps until `wake` on the monotonic clock. The deadline is absolute: a
-// signal handler that interrupts the sleep cannot shorten it, and resuming
-// adds no drift.
-void sleep_until(std::int64_t wake) {
-  const timespec at = to_timespec(wake);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) ==
-         EINTR) {
-  }
-}
-#else
-// For systems without clock_nanosleep (and ODDRUN_SLEEP_FALLBACK builds):
-// relative sleeps, each for what is left before `wake` on the monotonic
-// clock, so that a signal that cuts one short only starts another.
+// Sleeps until `wake` on the monotonic clock: relative sleeps, each for
+// what is left before `wake`, so that a signal that cuts one short only
+// starts another, and no drift adds up. (Relative, not clock_nanosleep's
+// absolute deadline, so that it runs where that call is missing, macOS.)
 void sleep_until(std::int64_t wake) {
   for (std::int64_t left = wake - now_ns(); left > 0; left = wake - now_ns()) {
     const timespec span = to_timespec(left);
     static_cast<void>(nanosleep(&span, nullptr));
   }
 }
-#endif
 
 // Linux lets a sleeping thread's timer fire up to its timer slack late, 50 us
 // by default, so that wake-ups can be grouped. A paced writer wants its pause

@@ -311,17 +311,17 @@ def control_case(name, expected):
 
 Case = harness.Case
 CASES = {
-    "pipe": Case(check=pipe_case, program="oddrun", label="slow;platform"),
+    "pipe": Case(check=pipe_case, program="oddrun", label="slow"),
     "pipe_with_arguments": Case(check=lambda opts: pipe_case(opts, ODD_ARGUMENTS),
                                 program="oddrun"),
     "many_arguments": Case(check=many_arguments_case, program="oddrun"),
     "file": Case(check=file_case, program="oddrun"),
-    "terminal": Case(check=terminal_case, program="oddrun", label="slow;platform"),
+    "terminal": Case(check=terminal_case, program="oddrun", label="slow"),
     "closed_stdout": Case(check=closed_stdout_case, program="oddrun"),
     "full_stdout": Case(check=full_stdout_case, program="oddrun"),
     "broken_pipe": Case(check=broken_pipe_case, program="oddrun"),
     "stop_continue": Case(check=stop_continue_case, where="posix", program="oddrun",
-                          label="slow;platform"),
+                          label="slow"),
     "interrupt": Case(check=interrupt_case, where="posix", program="oddrun", label="unit"),
     "grouping_locale": Case(check=grouping_locale_case, where="posix", program="oddrun"),
     "sigpipe_consumer": Case(check=sigpipe_consumer_case, where="posix", program="yes_consumer",
@@ -333,9 +333,9 @@ CASES = {
     # The harness must be able to fail: against the stand-in, the paced
     # cases fail on the time the run took, or on what the terminal saw.
     "control_pipe": Case(check=control_case("pipe", "the run took "), program="unpaced",
-                         label="unit;platform"),
+                         label="unit"),
     "control_terminal": Case(check=control_case("terminal", "1: its line end came "),
-                             program="unpaced", label="unit;platform"),
+                             program="unpaced", label="unit"),
 }
 
 if __name__ == "__main__":

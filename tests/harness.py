@@ -185,8 +185,7 @@ class Case:
     check: object            # the function that runs it, given the options
     where: str = "both"      # "both", "posix" or "windows"
     program: str = "-"       # the CMake target it runs, "-" for none
-    label: str = "slow"      # CTest labels, ";" between: unit, slow or package,
-                             # and platform for the fallback sleep's suite
+    label: str = "slow"      # CTest labels, ";" between: unit, slow or package
 
 
 def listing(cases, windows):

@@ -1,0 +1,28 @@
+// How the POSIX sleep (env_posix.cc) spends a pause: arithmetic of its own,
+// in a header so that the tests check it at every count without sleeping.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace oddrun::platform {
+
+// A pause of `ms` milliseconds, in nanoseconds: the sleep sleeps to
+// `awake_ns` before the end and waits that last part out awake, on the
+// clock. The awake part is 1/5000 of the pause, at most 200 us; every count
+// of milliseconds fits, 4294967294 ms included.
+struct PausePlan {
+  std::int64_t total_ns;
+  std::int64_t awake_ns;
+};
+
+constexpr PausePlan plan_pause(std::uint32_t ms) {
+  constexpr std::int64_t kNanosPerMilli = 1000000;
+  constexpr std::int64_t kAwakeNanosPerMilli = 200;  // 1/5000
+  constexpr std::int64_t kMaxAwakeNanos = 200000;
+  const auto wide = static_cast<std::int64_t>(ms);
+  return {wide * kNanosPerMilli,
+          std::min(kMaxAwakeNanos, wide * kAwakeNanosPerMilli)};
+}
+
+}  // namespace oddrun::platform
