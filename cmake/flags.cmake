@@ -32,8 +32,21 @@ endfunction()
 # warning must not stop a user's build.
 set(oddrun_compile_flags)
 if(ODDRUN_WARNINGS)
-  set(oddrun_compile_flags
-    $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-Wall;-Wextra;-Wpedantic;-Wconversion;-Wsign-conversion;-Wshadow;-Wold-style-cast;-Wnon-virtual-dtor;-Wcast-align;-Wnull-dereference;-Wdouble-promotion;-Wformat=2;-Wimplicit-fallthrough>)
+  set(oddrun_warnings
+    -Wall
+    -Wextra
+    -Wpedantic
+    -Wconversion
+    -Wsign-conversion
+    -Wshadow
+    -Wold-style-cast
+    -Wnon-virtual-dtor
+    -Wcast-align
+    -Wnull-dereference
+    -Wdouble-promotion
+    -Wformat=2
+    -Wimplicit-fallthrough)
+  set(oddrun_compile_flags "$<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:${oddrun_warnings}>")
   if(ODDRUN_WERROR)
     list(APPEND oddrun_compile_flags -Werror)
   endif()
@@ -56,7 +69,8 @@ if(PROJECT_IS_TOP_LEVEL AND NOT ODDRUN_SANITIZE AND NOT WIN32)
   # only loses the checks.
   oddrun_probe_flags(COMPILE oddrun_fortify "-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2")
   if(oddrun_fortify)
-    list(APPEND oddrun_compile_flags "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+    list(APPEND oddrun_compile_flags
+      "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   endif()
   # ELF linkers take these three together; others (Apple's, for one) have
   # no -z and refuse them all.

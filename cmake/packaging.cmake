@@ -9,6 +9,30 @@
 # release date without git), their members are in a fixed order, and the
 # binaries in them are stripped.
 
+# Sets `out` to the days from 1970-01-01 to `date` (YYYY-MM-DD), in the
+# proleptic Gregorian calendar (the days-from-civil algorithm, in eras of
+# 400 years from March 0000, so that a leap day ends its year).
+function(oddrun_days_from_civil date out)
+  if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    message(FATAL_ERROR "ODDRUN_RELEASE_DATE must be YYYY-MM-DD, not ${date}")
+  endif()
+  math(EXPR year "${CMAKE_MATCH_1}")
+  math(EXPR month "1${CMAKE_MATCH_2} - 100")
+  math(EXPR day "1${CMAKE_MATCH_3} - 100")
+  if(month LESS_EQUAL 2)
+    math(EXPR year "${year} - 1")
+    math(EXPR month_from_march "${month} + 9")
+  else()
+    math(EXPR month_from_march "${month} - 3")
+  endif()
+  math(EXPR year_of_era "${year} % 400")
+  math(EXPR day_of_year "(153 * ${month_from_march} + 2) / 5 + ${day} - 1")
+  math(EXPR day_of_era
+    "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+  math(EXPR days "(${year} / 400) * 146097 + ${day_of_era} - 719468")
+  set(${out} ${days} PARENT_SCOPE)
+endfunction()
+
 # Debian-like systems keep libraries in a multiarch folder, where the
 # pkg-config and CMake search paths of that system look.
 if(NOT WIN32 AND CMAKE_LIBRARY_ARCHITECTURE AND NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR})
@@ -18,23 +42,9 @@ endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# The release date as seconds since 1970 and in the changelog's form, from
-# ODDRUN_RELEASE_DATE (days from the civil date, proleptic Gregorian).
-if(NOT ODDRUN_RELEASE_DATE MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
-  message(FATAL_ERROR "ODDRUN_RELEASE_DATE must be YYYY-MM-DD, not ${ODDRUN_RELEASE_DATE}")
-endif()
-math(EXPR year "${CMAKE_MATCH_1}")
-math(EXPR month "1${CMAKE_MATCH_2} - 100")
-math(EXPR day "1${CMAKE_MATCH_3} - 100")
-if(month LESS_EQUAL 2)
-  math(EXPR year "${year} - 1")
-  math(EXPR shifted_month "${month} + 9")
-else()
-  math(EXPR shifted_month "${month} - 3")
-endif()
-math(EXPR year_of_era "${year} % 400")
-math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + (153 * ${shifted_month} + 2) / 5 + ${day} - 1")
-math(EXPR ODDRUN_RELEASE_EPOCH "((${year} / 400) * 146097 + ${day_of_era} - 719468) * 86400")
+# The release date as seconds since 1970, from ODDRUN_RELEASE_DATE.
+oddrun_days_from_civil(${ODDRUN_RELEASE_DATE} ODDRUN_RELEASE_EPOCH)
+math(EXPR ODDRUN_RELEASE_EPOCH "${ODDRUN_RELEASE_EPOCH} * 86400")
 # string(TIMESTAMP) formats SOURCE_DATE_EPOCH when it is set; the caller's
 # value is put back after (an empty one still counts as set).
 set(caller_had_epoch OFF)
@@ -161,9 +171,12 @@ arguments. On a terminal each number shows before its pause.")
   # CPack has no setting for Multi-Arch; the field rides on the line of the
   # Section, which CPack writes as it is given. The headers are the same on
   # every architecture, so one liboddrun-dev per architecture can be
-  # installed side by side.
+  # installed side by side. package.deb reads the field back from the
+  # package; the trick can go once the oldest supported CMake has a
+  # Multi-Arch setting of CPack's own.
   set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_PACKAGE_SECTION "libdevel\nMulti-Arch: same")
-  set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_DESCRIPTION "paced console output functions for C++ (development files)
+  set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_DESCRIPTION
+    "paced console output functions for C++ (development files)
 The oddrun library's C++17 functions write a value or a text to standard
 output, pause, then optionally end the line: say writes a text, a 32-bit
 integer, a character or a truth value, and ysay types a text out byte by

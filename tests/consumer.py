@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """Builds of a caller's project against the library, each way a caller
-reaches it, and what the caller's programs then do.
+reaches it configured and built by exactly one case, and what the caller's
+programs then do.
 
 Usage: consumer.py --case NAME --build BUILD_DIR --source SOURCE_DIR
                    --compiler CXX --version VERSION [--cxx-flags FLAGS]
                    [--windows] [--emulator COMMAND...]
        consumer.py --list [--windows] [--from-source-only]
 
-The caller is tests/caller/ (its own console/console.h and util/util.h on
-its include path), built at C++17 and at C++20 where a case says so.
---from-source-only lists only the cases that build the library from its
-sources, for builds whose standard library differs from the one an
-installed archive was made with (libc++).
+The caller is tests/caller/, the project README.md shows, built in a copy
+of its own (its own console/console.h and util/util.h on its include
+path), at C++17 and at C++20 where a case says so. --from-source-only lists
+only the cases that build the library from its sources, for builds whose
+standard library differs from the one an installed archive was made with
+(libc++).
 """
 import json
 import os
@@ -27,6 +29,7 @@ STANDARDS = ("17", "20")
 
 # What each of the caller's programs writes, with "\n" line ends.
 OUTPUT = {
+    "app": b"21 and 114514\nok\n",
     "example": b"typed out\ntext -7 c True\n114514\n120\n",
     "caller": b"the caller's console\n114514 120 42\n",
     "early": b"early ab\nmain\n",
@@ -43,13 +46,31 @@ def flag_settings(opts):
     return [f"-DCMAKE_CXX_FLAGS={opts.cxx_flags}"]
 
 
-def build_caller(opts, tmp, name, standard, *settings):
-    """Configures and builds tests/caller/ in a folder of its own at the
-    given C++ standard; returns the folder."""
-    build = os.path.join(tmp, name)
-    step("cmake", "-S", CALLER, "-B", build, "-G", "Ninja", f"-DCMAKE_CXX_COMPILER={opts.compiler}",
-         "-DCMAKE_BUILD_TYPE=Release", f"-DCMAKE_CXX_STANDARD={standard}",
-         *flag_settings(opts), *settings)
+def caller_copy(opts, tmp, with_checkout=False):
+    """A copy of tests/caller/ in tmp, with a copy of the checkout at
+    third_party/oddrun when asked; returns its folder."""
+    project = os.path.join(tmp, "caller")
+    shutil.copytree(CALLER, project)
+    if with_checkout:
+        harness.copy_checkout(opts.source, os.path.join(project, "third_party", "oddrun"))
+    return project
+
+
+def configure_caller(opts, project, name, standard, *settings):
+    """Configures the caller's project in a folder of its own beside it at
+    the given C++ standard; returns the result and the folder."""
+    build = os.path.join(os.path.dirname(project), name)
+    result = capture("cmake", "-S", project, "-B", build, "-G", "Ninja",
+                     f"-DCMAKE_CXX_COMPILER={opts.compiler}", "-DCMAKE_BUILD_TYPE=Release",
+                     f"-DCMAKE_CXX_STANDARD={standard}", *flag_settings(opts), *settings)
+    return result, build
+
+
+def build_caller(opts, project, name, standard, *settings):
+    """Configures and builds the caller's project; returns the folder."""
+    result, build = configure_caller(opts, project, name, standard, *settings)
+    check(result.returncode == 0, f"configuring the caller failed:\n{result.stdout[-3000:]}"
+                                  f"{result.stderr[-3000:]}")
     step("cmake", "--build", build)
     return build
 
@@ -63,18 +84,18 @@ def expect_output(opts, program, expected):
     check(result.stdout == expected, f"{name} wrote {result.stdout!r}, not {expected!r}")
 
 
-def expect_programs(opts, build, names=tuple(OUTPUT)):
-    for name in names:
-        expect_output(opts, program_file(opts, build, name), OUTPUT[name])
+def expect_programs(opts, build):
+    for name, output in OUTPUT.items():
+        expect_output(opts, program_file(opts, build, name), output)
 
 
-def install_prefix(opts, tmp):
-    """A fresh install of the library's package; returns its CMake folder."""
+def install_development(opts, tmp):
+    """A fresh install of the library's package; returns its prefix."""
     prefix = os.path.join(tmp, "prefix")
     step("cmake", "--install", opts.build, "--prefix", prefix, "--component", "oddrun_development")
     found = [folder for folder, _, names in os.walk(prefix) if "oddrunConfig.cmake" in names]
     check(len(found) == 1, f"oddrunConfig.cmake installed {len(found)} times")
-    return found[0]
+    return prefix
 
 
 def each_standard(build_and_check):
@@ -82,83 +103,33 @@ def each_standard(build_and_check):
     return "; ".join(f"C++{standard}: {build_and_check(standard)}" for standard in STANDARDS)
 
 
-def package_case(opts, tmp):
-    """find_package(oddrun 1.0 REQUIRED) against a fresh install: the
-    caller's programs build at C++17 and C++20, its own headers of the same
-    names beside oddrun's, and each writes exactly what it should; the
-    imported target brings no flag and no language level of oddrun's into
-    the caller's compile and link lines."""
-    config = install_prefix(opts, tmp)
-    def one(standard):
-        build = build_caller(opts, tmp, f"c++{standard}", standard, f"-Doddrun_DIR={config}")
-        expect_programs(opts, build)
-        problems = flag_problems(opts, build, standard)
-        check(not problems, "; ".join(problems))
-        return "output exact, no flags of oddrun's"
-    return each_standard(one)
-
-
-def examples_case(opts, tmp):
-    """examples/, the README's example project, against a fresh install,
-    found through CMAKE_PREFIX_PATH: it writes exactly what it says."""
-    install_prefix(opts, tmp)
-    prefix = os.path.join(tmp, "prefix")
-    build = os.path.join(tmp, "example")
-    step("cmake", "-S", os.path.join(opts.source, "examples"), "-B", build, "-G", "Ninja",
-         f"-DCMAKE_CXX_COMPILER={opts.compiler}", f"-DCMAKE_PREFIX_PATH={prefix}",
-         *flag_settings(opts))
-    step("cmake", "--build", build)
-    expect_output(opts, program_file(opts, build, "example"), OUTPUT["example"])
-    return "output exact"
-
-
-def version_case(opts, tmp):
-    """The package's version file: 1, 1.0 and the version itself are
-    accepted; the next major, the next minor and an older major are
-    refused, naming the version found."""
-    config = install_prefix(opts, tmp)
-    major, minor = (int(part) for part in opts.version.split(".")[:2])
-    for version in ("1", "1.0", opts.version):
-        build_caller(opts, tmp, f"accepts-{version}", "17", f"-Doddrun_DIR={config}",
-                     f"-DCALLER_ODDRUN_VERSION={version}")
-    refused = []
-    for version in (f"{major + 1}.0", f"{major}.{minor + 1}", f"{major - 1}.9"):
-        result = capture("cmake", "-S", CALLER, "-B", os.path.join(tmp, f"asks-{version}"),
-                     "-G", "Ninja", f"-DCMAKE_CXX_COMPILER={opts.compiler}",
-                     f"-Doddrun_DIR={config}", f"-DCALLER_ODDRUN_VERSION={version}")
-        said = " ".join((result.stderr + result.stdout).split())
-        check(result.returncode != 0 and "not accepted" in said and f"version: {opts.version}" in said,
-              f"find_package(oddrun {version}) was not refused: {result.stderr[-2000:]}")
-        refused.append(version)
-    return f"{opts.version} satisfies 1 and 1.0; {', '.join(refused)} refused"
-
-
 def compile_commands(build):
     with open(os.path.join(build, "compile_commands.json")) as listing:
         return json.load(listing)
 
 
-def flag_problems(opts, build, standard):
+def flag_problems(opts, build, standard, oddrun_tree):
     """What oddrun added to the compile and link lines of a caller's build
     that the caller did not ask for: warnings, -Werror, hardening or prefix
-    maps on any file or link, another language level on any file."""
+    maps on any file or link, another language level on any file, and, on
+    the caller's own files, a folder of oddrun's sources (`oddrun_tree`, as
+    the caller's build sees them, or the checkout) on the include path."""
     problems = []
     unwanted = ("-W", "-fstack-protector", "-fstack-clash", "-D_FORTIFY_SOURCE", "-ffile-prefix-map")
+    trees = {os.path.realpath(oddrun_tree), os.path.realpath(opts.source)}
     for entry in compile_commands(build):
         words = entry["command"].split()
-        name = os.path.relpath(entry["file"], opts.source) if entry["file"].startswith(opts.source) \
-            else os.path.basename(entry["file"])
+        path = os.path.realpath(entry["file"])
+        tree = next((t for t in trees if path.startswith(t + os.sep)), None)
+        name = f"oddrun's {os.path.relpath(path, tree)}" if tree else os.path.basename(path)
         added = [w for w in words if w.startswith(unwanted) and w not in opts.cxx_flags.split()]
         if added:
             problems.append(f"{name} is compiled with {added}")
-        callers = (CALLER + os.sep, os.path.join(opts.source, "examples") + os.sep)
-        if entry["file"].startswith(callers) or not entry["file"].startswith(opts.source + os.sep):
-            # The caller's own files see oddrun's two headers, not its tree.
+        if tree is None:
             paths = [(w[2:] if w.startswith("-I") else "") or words[i + 1]
                      for i, w in enumerate(words) if w.startswith(("-I", "-isystem"))]
             shown = [p for p in map(os.path.realpath, paths)
-                     if p.startswith(os.path.realpath(opts.source))
-                     and not p.startswith(os.path.realpath(CALLER))]
+                     if any(p == t or p.startswith(t + os.sep) for t in trees)]
             if shown:
                 problems.append(f"{name} has oddrun's source tree on its include path: {shown}")
         levels = [w for w in words if w.startswith("-std=")]
@@ -172,142 +143,73 @@ def flag_problems(opts, build, standard):
     return problems
 
 
-def guest_problems(opts, build, standard):
+def package_case(opts, tmp):
+    """find_package(oddrun 1.0 REQUIRED) against a fresh install, found
+    through CMAKE_PREFIX_PATH: the caller's programs build at C++17 and
+    C++20, its own headers of the same names beside oddrun's, and each
+    writes exactly what it should; the imported target brings no flag and
+    no language level of oddrun's into the caller's compile and link lines.
+    Then the package's version file: 1, 1.0 and the version itself are
+    accepted; the next major, the next minor and an older major are
+    refused, naming the version found."""
+    prefix = install_development(opts, tmp)
+    project = caller_copy(opts, tmp)
+    found_by = f"-DCMAKE_PREFIX_PATH={prefix}"
+
+    def one(standard):
+        build = build_caller(opts, project, f"c++{standard}", standard, found_by)
+        expect_programs(opts, build)
+        problems = flag_problems(opts, build, standard, opts.source)
+        check(not problems, "; ".join(problems))
+        return "output exact, no flags of oddrun's"
+    summary = each_standard(one)
+    major, minor = (int(part) for part in opts.version.split(".")[:2])
+    for version in ("1", "1.0", opts.version):
+        result, _ = configure_caller(opts, project, f"accepts-{version}", "17", found_by,
+                                     "-DCALLER_VIA=version", f"-DCALLER_ODDRUN_VERSION={version}")
+        check(result.returncode == 0, f"find_package(oddrun {version}) was refused: "
+                                      f"{result.stderr[-2000:]}")
+    refused = []
+    for version in (f"{major + 1}.0", f"{major}.{minor + 1}", f"{major - 1}.9"):
+        result, _ = configure_caller(opts, project, f"asks-{version}", "17", found_by,
+                                     "-DCALLER_VIA=version", f"-DCALLER_ODDRUN_VERSION={version}")
+        said = " ".join((result.stderr + result.stdout).split())
+        check(result.returncode != 0 and "not accepted" in said and f"version: {opts.version}" in said,
+              f"find_package(oddrun {version}) was not refused: {result.stderr[-2000:]}")
+        refused.append(version)
+    return f"{summary}; {opts.version} satisfies 1 and 1.0; {', '.join(refused)} refused"
+
+
+def guest_problems(opts, build, standard, oddrun_tree):
     """flag_problems, and what else oddrun as a subproject added: cache
-    settings of its tests, probes of flags, its program."""
-    problems = flag_problems(opts, build, standard)
+    settings of its tests, packages or flag probes, its program."""
+    problems = flag_problems(opts, build, standard, oddrun_tree)
     with open(os.path.join(build, "CMakeCache.txt")) as cache:
         settings = [line.split(":")[0] for line in cache if line.startswith("ODDRUN_")]
-    # The library's own probe of the platform (ODDRUN_HAS_CLOCK_NANOSLEEP)
-    # belongs; probes of flags and the tests' and packages' settings do not.
     extra = [s for s in settings if s.startswith(("ODDRUN_HAS", "ODDRUN_GTEST", "ODDRUN_FUZZ_RUNS",
-                                                   "ODDRUN_RUN_TIMEOUT", "ODDRUN_MAINTAINER"))
-             and s != "ODDRUN_HAS_CLOCK_NANOSLEEP"]
+                                                   "ODDRUN_RUN_TIMEOUT", "ODDRUN_MAINTAINER"))]
     if extra:
         problems.append(f"the caller's cache has {extra}")
-    if os.path.exists(program_file(opts, os.path.join(build, "oddrun"), "oddrun")):
+    if os.path.exists(program_file(opts, os.path.join(build, "third_party", "oddrun"), "oddrun")):
         problems.append("the caller's build made oddrun's program")
     return problems
 
 
-def subdirectory_case(opts, tmp):
-    """add_subdirectory of a checkout, at C++17 and C++20: the programs
-    write exactly what they should, and oddrun is a quiet guest: the
-    caller's install holds the caller's program alone, its build makes no
-    package, no test and no program of oddrun's, and no file is compiled
-    with oddrun's warnings, hardening, prefix maps or language level; with
-    ODDRUN_INSTALL=ON the install rules come back."""
-    def one(standard):
-        build = build_caller(opts, tmp, f"c++{standard}", standard, "-DCALLER_VIA=subdirectory",
-                             f"-DCALLER_ODDRUN_SOURCE={opts.source}")
-        expect_programs(opts, build)
-        problems = guest_problems(opts, build, standard)
-        check(not problems, "; ".join(problems))
-        prefix = os.path.join(tmp, f"prefix-{standard}")
-        step("cmake", "--install", build, "--prefix", prefix)
-        files = sorted(os.path.relpath(os.path.join(d, n), prefix)
-                       for d, _, names in os.walk(prefix) for n in names)
-        check(files == [os.path.join("bin", os.path.basename(program_file(opts, build, "caller")))],
-              f"the caller's install holds {files}")
-        check(not os.path.exists(os.path.join(build, "CPackConfig.cmake")),
-              "the caller's build has a CPack configuration it did not ask for")
-        tests = capture("ctest", "-N", cwd=build).stdout
-        check("Total Tests: 1" in tests, f"the caller's build has tests of oddrun's:\n{tests}")
-        return "output exact, a quiet guest"
-    summary = each_standard(one)
-    asked = build_caller(opts, tmp, "asked", "17", "-DCALLER_VIA=subdirectory",
-                         f"-DCALLER_ODDRUN_SOURCE={opts.source}", "-DODDRUN_INSTALL=ON")
-    prefix = os.path.join(tmp, "asked-prefix")
-    step("cmake", "--install", asked, "--prefix", prefix)
-    files = [os.path.relpath(os.path.join(d, n), prefix) for d, _, names in os.walk(prefix) for n in names]
-    check("bin/oddrun" in files and "include/oddrun/console/console.h" in files,
-          f"with ODDRUN_INSTALL=ON the caller's install holds {files}")
-    return f"{summary}; with ODDRUN_INSTALL=ON, {len(files)} files installed"
-
-
-def snapshot_repository(opts, tmp):
-    """A git repository holding one commit of the checkout's files as they
-    are now, committed or not."""
-    repo = os.path.join(tmp, "oddrun.git")
-    harness.copy_checkout(opts.source, repo)
-    step("git", "-C", repo, "init", "-q", "-b", "main")
-    step("git", "-C", repo, "add", "-A")
-    step("git", "-C", repo, "-c", "user.name=test", "-c", "user.email=test@example.invalid",
-         "commit", "-q", "-m", "snapshot")
-    return repo
-
-
-def fetch_case(opts, tmp):
-    """FetchContent from a git repository of the checkout, at C++17 and
-    C++20: the programs write exactly what they should."""
-    repo = snapshot_repository(opts, tmp)
-    def one(standard):
-        build = build_caller(opts, tmp, f"c++{standard}", standard, "-DCALLER_VIA=fetch",
-                             f"-DCALLER_ODDRUN_GIT=file://{repo}", "-DCALLER_ODDRUN_TAG=main")
-        expect_programs(opts, build)
-        return "output exact"
-    return each_standard(one)
-
-
-def pkgconfig_case(opts, tmp):
-    """pkg-config against a fresh install: the caller's files compiled by
-    hand with its flags, the caller's own include folder first, at C++17
-    and C++20; the programs write exactly what they should."""
-    if shutil.which("pkg-config") is None:
-        raise Skipped("pkg-config is not installed (scripts/setup installs it)")
-    config = install_prefix(opts, tmp)
-    env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(os.path.dirname(os.path.dirname(config)),
-                                                        "pkgconfig"))
-    flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
-    version = step("pkg-config", "--modversion", "oddrun", env=env).stdout.strip()
-    check(version == opts.version, f"pkg-config says version {version}")
-    sources = {"example": os.path.join(opts.source, "examples", "main.cc"),
-               "caller": os.path.join(CALLER, "caller.cc"), "early": os.path.join(CALLER, "early.cc")}
-    def one(standard):
-        for name, source in sources.items():
-            program = os.path.join(tmp, f"{name}-{standard}")
-            step(opts.compiler, f"-std=c++{standard}", "-Wall", "-Wextra", "-Werror",
-                 "-I", os.path.join(CALLER, "include"), source, "-o", program, *flags)
-            expect_output(opts, program, OUTPUT[name])
-        return "output exact"
-    return f"{' '.join(flags)}: {each_standard(one)}"
-
-
-def windows_case(opts, tmp):
-    """Cross-built with the project's toolchain file against the Windows
-    install, found with -Doddrun_DIR as the README says, at C++17 and C++20;
-    the programs run under Wine and write exactly what they should, CR LF
-    line ends included."""
-    toolchain = os.path.join(opts.source, "cmake", "mingw-w64-x86_64.cmake")
-    config = install_prefix(opts, tmp)
-    def one(standard):
-        build = build_caller(opts, tmp, f"c++{standard}", standard,
-                             f"-DCMAKE_TOOLCHAIN_FILE={toolchain}", f"-Doddrun_DIR={config}")
-        expect_programs(opts, build)
-        return "output exact under Wine"
-    return each_standard(one)
-
-
-def source_build(opts, tmp):
-    return build_caller(opts, tmp, "caller", "17", "-DCALLER_VIA=subdirectory",
-                        f"-DCALLER_ODDRUN_SOURCE={opts.source}")
-
-
-def unsynced_terminal_case(opts, tmp):
-    """A caller with std::ios::sync_with_stdio(false), on a terminal: each
-    number shows at least half of its one-second pause before its line
-    end."""
-    build = source_build(opts, tmp)
+def unsynced_on_terminal(opts, build):
+    """The caller's unsynced program (std::ios::sync_with_stdio(false)) on a
+    terminal: each number shows at least half of its one-second pause before
+    its line end."""
     result = harness.run_on_terminal([program_file(opts, build, "unsynced")])
-    check(result.status == 0, f"exit status {result.status}")
-    check(result.out == b"1\n2\n3\n", f"the terminal showed {result.out!r}")
+    check(result.status == 0, f"unsynced: exit status {result.status}")
+    check(result.out == b"1\n2\n3\n", f"unsynced: the terminal showed {result.out!r}")
     gaps = []
     for at in (0, 2, 4):
         shown, line_end = result.times[at], result.times[at + 1]
         gaps.append(line_end - shown)
-        check(line_end - shown >= 0.5, f"{result.out[at:at + 1]!r} showed {line_end - shown:.3f} s "
-                                       f"before its line end: held back by the stream's buffer")
-    return f"each number showed {min(gaps):.3f}..{max(gaps):.3f} s before its line end"
+        check(line_end - shown >= 0.5, f"unsynced: {result.out[at:at + 1]!r} showed "
+                                       f"{line_end - shown:.3f} s before its line end: "
+                                       f"held back by the stream's buffer")
+    return f"unsynced: each number showed {min(gaps):.3f}..{max(gaps):.3f} s before its line end"
 
 
 def write_calls(program):
@@ -318,40 +220,149 @@ def write_calls(program):
     return int(counts[0].split()[1])
 
 
-def idle_writes_case(opts, tmp):
-    """A caller that links the library and never calls it writes 20000
-    short lines to a terminal with as many write calls as without the
-    library (from /proc/self/io)."""
+def idle_writes(opts, build):
+    """The caller's idle program, which links the library and never calls
+    it, writes 20000 short lines to a terminal with as many write calls as
+    without the library (from /proc/self/io)."""
     if not os.path.exists("/proc/self/io"):
         raise Skipped("no /proc/self/io here to count write calls")
-    build = source_build(opts, tmp)
     alone = write_calls(program_file(opts, build, "idle_alone"))
     linked = write_calls(program_file(opts, build, "idle"))
     check(linked == alone, f"{linked} write calls with the library linked, {alone} without")
-    return f"{linked} write calls with the library linked, as without it"
+    return f"idle: {linked} write calls with the library linked, as without it"
+
+
+def installed(prefix):
+    return sorted(os.path.relpath(os.path.join(d, n), prefix)
+                  for d, _, names in os.walk(prefix) for n in names)
+
+
+def subdirectory_case(opts, tmp):
+    """add_subdirectory(third_party/oddrun), a copy of the checkout, at
+    C++17 and C++20: the programs write exactly what they should, and oddrun
+    is a quiet guest: the caller's install holds the caller's program alone,
+    its build makes no package, no test and no program of oddrun's, and no
+    file is compiled with oddrun's warnings, hardening, prefix maps or
+    language level. On a terminal, the unsynced caller's numbers show before
+    their pauses, and a caller that links the library without calling it
+    makes no more write calls. With ODDRUN_INSTALL=ON the install rules come
+    back."""
+    project = caller_copy(opts, tmp, with_checkout=True)
+    tree = os.path.join(project, "third_party", "oddrun")
+    builds = {}
+
+    def one(standard):
+        build = builds[standard] = build_caller(opts, project, f"c++{standard}", standard,
+                                                "-DCALLER_VIA=subdirectory")
+        expect_programs(opts, build)
+        problems = guest_problems(opts, build, standard, tree)
+        check(not problems, "; ".join(problems))
+        prefix = os.path.join(tmp, f"prefix-{standard}")
+        step("cmake", "--install", build, "--prefix", prefix)
+        files = installed(prefix)
+        check(files == [os.path.join("bin", os.path.basename(program_file(opts, build, "caller")))],
+              f"the caller's install holds {files}")
+        check(not os.path.exists(os.path.join(build, "CPackConfig.cmake")),
+              "the caller's build has a CPack configuration it did not ask for")
+        tests = capture("ctest", "-N", cwd=build).stdout
+        check("Total Tests: 1" in tests, f"the caller's build has tests of oddrun's:\n{tests}")
+        return "output exact, a quiet guest"
+    summary = each_standard(one)
+    build = builds["17"]
+    terminal = unsynced_on_terminal(opts, build)
+    writes = idle_writes(opts, build)
+    step("cmake", "-DODDRUN_INSTALL=ON", build)
+    prefix = os.path.join(tmp, "asked-prefix")
+    step("cmake", "--build", build)
+    step("cmake", "--install", build, "--prefix", prefix)
+    files = installed(prefix)
+    check("bin/oddrun" in files and "include/oddrun/console/console.h" in files,
+          f"with ODDRUN_INSTALL=ON the caller's install holds {files}")
+    return f"{summary}; {terminal}; {writes}; with ODDRUN_INSTALL=ON, {len(files)} files installed"
+
+
+def fetch_case(opts, tmp):
+    """FetchContent from a git repository of the checkout, at C++17 and
+    C++20: the programs write exactly what they should."""
+    repo = harness.snapshot_repository(opts.source, tmp)
+    project = caller_copy(opts, tmp)
+
+    def one(standard):
+        build = build_caller(opts, project, f"c++{standard}", standard, "-DCALLER_VIA=fetch",
+                             f"-DCALLER_ODDRUN_GIT=file://{repo}", "-DCALLER_ODDRUN_TAG=main")
+        expect_programs(opts, build)
+        return "output exact"
+    return each_standard(one)
+
+
+def pkgconfig_case(opts, tmp):
+    """pkg-config against a fresh install: the README's line builds the
+    README's program, which writes what it should; the caller's other files
+    compiled by hand with the same flags, the caller's own include folder
+    first, at C++17 and C++20, write what they should."""
+    if shutil.which("pkg-config") is None:
+        raise Skipped("pkg-config is not installed (scripts/setup installs it)")
+    prefix = install_development(opts, tmp)
+    folder = [d for d, _, names in os.walk(prefix) if "oddrun.pc" in names]
+    env = dict(os.environ, PKG_CONFIG_PATH=folder[0])
+    flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
+    version = step("pkg-config", "--modversion", "oddrun", env=env).stdout.strip()
+    check(version == opts.version, f"pkg-config says version {version}")
+    project = caller_copy(opts, tmp)
+    line = harness.command(opts.source, harness.README_COMMANDS["pkg-config"])
+    harness.shell(line, project, env)
+    expect_output(opts, os.path.join(project, "a.out"), OUTPUT["app"])
+
+    def one(standard):
+        for name in ("example", "caller", "early"):
+            program = os.path.join(tmp, f"{name}-{standard}")
+            step(opts.compiler, f"-std=c++{standard}", "-Wall", "-Wextra", "-Werror",
+                 "-I", os.path.join(project, "include"), os.path.join(project, f"{name}.cc"),
+                 "-o", program, *flags)
+            expect_output(opts, program, OUTPUT[name])
+        return "output exact"
+    return f"{line!r} built the README's program; {' '.join(flags)}: {each_standard(one)}"
+
+
+def windows_case(opts, tmp):
+    """The README's cross-build for Windows, its three lines as they stand:
+    this build installed into ~/oddrun-windows, the caller configured with
+    the project's toolchain file and the package's folder, and built; then
+    the same at C++20. The programs run under Wine and write exactly what
+    they should, CR LF line ends included."""
+    home = os.path.join(tmp, "home")
+    checkout = os.path.join(home, "src", "oddrun")  # the README's ~/src/oddrun
+    os.makedirs(os.path.join(checkout, "build"))
+    os.symlink(os.path.join(opts.source, "cmake"), os.path.join(checkout, "cmake"))
+    os.symlink(opts.build, os.path.join(checkout, "build", "windows"))
+    env = dict(os.environ, HOME=home)
+    project = caller_copy(opts, tmp)
+    lines = [harness.command(opts.source, harness.README_COMMANDS[name])
+             for name in ("windows-install", "windows-configure", "windows-build")]
+    for line in lines:
+        harness.shell(line, project, env)
+    build = os.path.join(project, "build-windows")
+    expect_programs(opts, build)
+    later = harness.shell(lines[1].replace("build-windows", "build-windows-20") +
+                          " -DCMAKE_CXX_STANDARD=20", project, env)
+    check(later.returncode == 0, "configuring at C++20 failed")
+    step("cmake", "--build", os.path.join(project, "build-windows-20"))
+    expect_programs(opts, os.path.join(project, "build-windows-20"))
+    return f"{lines[1]!r}: output exact under Wine, at C++17 and C++20"
 
 
 Case = harness.Case
 CASES = {
     "package": Case(check=package_case, where="posix", label="package"),
-    "examples": Case(check=examples_case, where="posix", label="package"),
-    "version": Case(check=version_case, where="posix", label="package"),
-    "subdirectory": Case(check=subdirectory_case, where="posix", label="package"),
-    "fetch": Case(check=fetch_case, where="posix", label="package"),
+    "subdirectory": Case(check=subdirectory_case, where="posix", label="package",
+                         from_source=True),
+    "fetch": Case(check=fetch_case, where="posix", label="package", from_source=True),
     "pkgconfig": Case(check=pkgconfig_case, where="posix", label="package"),
     "windows": Case(check=windows_case, where="windows", label="package"),
-    "unsynced_terminal": Case(check=unsynced_terminal_case, where="posix", label="package"),
-    "idle_writes": Case(check=idle_writes_case, where="posix", label="package"),
 }
-# The cases that build the library from its sources.
-FROM_SOURCE = {"subdirectory", "fetch", "unsynced_terminal", "idle_writes"}
 
 
 if __name__ == "__main__":
-    chosen = CASES
-    if "--from-source-only" in sys.argv[1:]:
-        sys.argv.remove("--from-source-only")
-        chosen = {name: case for name, case in CASES.items() if name in FROM_SOURCE}
     sys.exit(harness.main(
-        harness.in_temporary_folders(chosen),
-        __doc__, harness.BUILD_OPTIONS))
+        harness.in_temporary_folders(CASES),
+        __doc__, harness.BUILD_OPTIONS + [(["--from-source-only"], {"action": "store_true"})]))

@@ -150,6 +150,88 @@ def copy_checkout(source, destination):
             shutil.copy2(path, os.path.join(destination, name))
 
 
+def snapshot_repository(source, tmp):
+    """A git repository holding one commit of the checkout's files as they
+    are now, committed or not."""
+    repo = os.path.join(tmp, "oddrun.git")
+    copy_checkout(source, repo)
+    step("git", "-C", repo, "init", "-q", "-b", "main")
+    step("git", "-C", repo, "add", "-A")
+    step("git", "-C", repo, "-c", "user.name=test", "-c", "user.email=test@example.invalid",
+         "commit", "-q", "-m", "snapshot")
+    return repo
+
+
+# The documents whose commands and blocks the tests run or check.
+DOCUMENTS = ("README.md", "CONTRIBUTING.md", "bench/README.md")
+
+
+def blocks(source):
+    """Every fenced block of the documents: (document, heading, language,
+    text), in order."""
+    found = []
+    for document in DOCUMENTS:
+        with open(os.path.join(source, document)) as text:
+            heading, language, lines = "", None, []
+            for line in text:
+                if language is None and line.startswith("#"):
+                    heading = line.strip("# \n")
+                elif language is None and line.startswith("```"):
+                    language, lines = line[3:].strip(), []
+                elif language is not None and line.startswith("```"):
+                    found.append((document, heading, language, "".join(lines)))
+                    language = None
+                elif language is not None:
+                    lines.append(line)
+    return found
+
+
+def commands(source, document=None):
+    """The shell commands of the documents' `sh` blocks, one a line, in
+    order; only one document's when given."""
+    return [line.strip() for doc, _, language, text in blocks(source)
+            if language == "sh" and document in (None, doc)
+            for line in text.splitlines() if line.strip() and not line.startswith("#")]
+
+
+def command(source, pattern, document="README.md"):
+    """The one command of a document that matches the regular expression
+    `pattern` from its start; fails unless exactly one does."""
+    found = [c for c in commands(source, document) if re.match(pattern, c)]
+    check(len(found) == 1, f"{document} shows {len(found)} commands like {pattern!r}: {found}")
+    return found[0]
+
+
+# The README's commands, each by what it is (a regular expression that
+# matches it from its start), and the case that runs it. tests/docs.py
+# checks that every command README.md shows is one of these.
+README_COMMANDS = {
+    "run": r"cmake --preset default && .*oddrun$",            # docs.quick_start
+    "test": r"bash scripts/test-all$",                         # docs.py's SKIPPED
+    "install-local": r"cmake --install build/default --prefix ",  # docs.quick_start
+    "deb": r"cmake --workflow --preset deb$",                  # docs.packages
+    "apt-get": r"apt-get install ",                            # docs.packages
+    "zip": r"cmake --workflow --preset zip$",                  # docs.windows_zip
+    "zip-checksum": r"cd build/windows && sha256sum -c ",      # docs.windows_zip
+    "pkg-config": r"c\+\+ .*\$\(pkg-config --cflags --libs oddrun\)",  # consumer.pkgconfig
+    "windows-install": r"cmake --install \S*/build/windows ",  # consumer.windows
+    "windows-configure": r"cmake -S \. -B build-windows ",     # consumer.windows
+    "windows-build": r"cmake --build build-windows$",          # consumer.windows
+}
+
+
+def shell(command, cwd, env, **kwargs):
+    """Runs one documented command with bash; fails the case if it fails."""
+    result = subprocess.run(["bash", "-c", command], cwd=cwd, env=env, capture_output=True,
+                            stdin=subprocess.DEVNULL, **kwargs)
+    out = result.stdout if isinstance(result.stdout, str) else result.stdout.decode(errors="replace")
+    err = result.stderr if isinstance(result.stderr, str) else result.stderr.decode(errors="replace")
+    failed = [line for line in out.splitlines() if "***" in line or "(Failed)" in line]
+    check(result.returncode == 0, f"{command!r} exited {result.returncode}:\n"
+                                  f"{chr(10).join(failed)}\n{out[-3000:]}{err[-2000:]}")
+    return result
+
+
 def in_temporary_folders(cases):
     """The cases, each given a temporary folder of its own as its second
     argument, removed when it ends."""
@@ -185,15 +267,20 @@ class Case:
     check: object            # the function that runs it, given the options
     where: str = "both"      # "both", "posix" or "windows"
     program: str = "-"       # the CMake target it runs, "-" for none
-    label: str = "slow"      # CTest labels, ";" between: unit, slow or package
+    label: str = "slow"      # CTest labels, ";" between: unit, slow, package
+                             # or docs
+    from_source: bool = False  # builds the library from its sources, so it
+                               # runs with another standard library (libc++)
 
 
-def listing(cases, windows):
+def listing(cases, windows, from_source_only):
     """The --list output: one "name program labels" line per case that
-    applies to the target (Windows, or else POSIX)."""
+    applies to the target (Windows, or else POSIX), only those that build
+    the library from its sources when asked."""
     target = "windows" if windows else "posix"
     return "".join(f"{name} {case.program} {case.label.replace(';', ',')}\n"
-                   for name, case in cases.items() if case.where in ("both", target))
+                   for name, case in cases.items() if case.where in ("both", target)
+                   and (case.from_source or not from_source_only))
 
 
 def main(cases, doc, arguments=()):
@@ -201,7 +288,8 @@ def main(cases, doc, arguments=()):
     `cases` maps names to Case; `arguments` are (flags, keywords) pairs for
     argparse's add_argument; the case receives the parsed options."""
     if "--list" in sys.argv[1:]:
-        sys.stdout.write(listing(cases, "--windows" in sys.argv[1:]))
+        sys.stdout.write(listing(cases, "--windows" in sys.argv[1:],
+                                 "--from-source-only" in sys.argv[1:]))
         return 0
     parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--case", required=True, choices=sorted(cases))

@@ -1,5 +1,5 @@
-// A caller's program: types a line out, says a value of each type, and
-// prints what the utilities return. It writes
+// Every form of each function: types a line out, says a value of each
+// type, and prints what the utilities return. It writes
 //   typed out
 //   text -7 c True
 //   114514
