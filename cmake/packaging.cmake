@@ -75,6 +75,13 @@ else()
   endif()
 endif()
 
+# The changelog holds an entry per release, the newest first, which must be
+# this version's; its date and maintainer are configured in.
+file(STRINGS ${PROJECT_SOURCE_DIR}/doc/changelog.in changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^oddrun \\(${PROJECT_VERSION}-1\\) ")
+  message(FATAL_ERROR "doc/changelog.in begins \"${changelog_top}\", not with an entry for "
+    "${PROJECT_VERSION}: add one (CONTRIBUTING.md, Releasing)")
+endif()
 set(doc_out ${PROJECT_BINARY_DIR}/doc)
 configure_file(doc/changelog.in ${doc_out}/changelog @ONLY)
 configure_file(doc/oddrun.1.in ${doc_out}/oddrun.1 @ONLY)

@@ -108,6 +108,26 @@ def contributing_case(opts, tmp):
     return f"{len(ran)} commands ran: {ran}"
 
 
+# The files that may state the version: CMakeLists.txt's project(VERSION),
+# the changelog's entry for it (checked against it when configuring), and
+# the benchmarks' recorded figures.
+VERSION_STATED = ("CMakeLists.txt", "doc/changelog.in", "bench/results/")
+
+
+def version_copies(opts):
+    """The project's files other than VERSION_STATED that hold the version."""
+    found = []
+    for folder, subfolders, names in os.walk(opts.source):
+        subfolders[:] = [d for d in subfolders if d not in (".git", "build")]
+        for name in names:
+            path = os.path.relpath(os.path.join(folder, name), opts.source)
+            if not path.startswith(VERSION_STATED):
+                with open(os.path.join(folder, name), "rb") as text:
+                    if opts.version.encode() in text.read():
+                        found.append(path)
+    return found
+
+
 def every_command_case(opts, tmp):
     """Every command of README.md is one that a case runs
     (harness.README_COMMANDS), and exactly one, or in SKIPPED with a
@@ -116,7 +136,8 @@ def every_command_case(opts, tmp):
     documents show. The README's program is tests/caller/app.cc, and each
     line of its CMake blocks a line of tests/caller/CMakeLists.txt, so that
     the caller's builds build them. CONTRIBUTING.md names every option and
-    cache setting CMakeLists.txt declares, and no other."""
+    cache setting CMakeLists.txt declares, and no other. No file but
+    VERSION_STATED states the version."""
     problems = []
     for line in commands(opts.source, "README.md"):
         kinds = [k for k, pattern in harness.README_COMMANDS.items() if re.match(pattern, line)]
@@ -149,6 +170,8 @@ def every_command_case(opts, tmp):
     problems += [f"CONTRIBUTING.md does not name {o}" for o in sorted(declared - named)]
     problems += [f"CONTRIBUTING.md names {o}, which CMakeLists.txt does not have"
                  for o in sorted(named - set(re.findall(r"\bODDRUN_[A-Z_]+\b", text)))]
+    problems += [f"{name} states the version {opts.version}; generate it from project(VERSION)"
+                 for name in version_copies(opts)]
     check(not problems, "; ".join(problems))
     skipped = "; ".join(f"{c!r}: {why}" for c, why in SKIPPED.items())
     return f"{len(shown)} commands, {len(declared)} settings; skipped: {skipped}"
