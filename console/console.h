@@ -9,16 +9,27 @@
 //
 // Linking these functions runs nothing before main and changes no setting of
 // the process. A call writes through std::cout, and works before main too,
-// from another file's static initialiser. Toward a terminal each value shows
-// before the pause that follows it: a Windows console shows every write at
-// once, and on POSIX, where the C library buffers a terminal, a pause first
-// pushes what was written out to it (pipes and files keep their buffering).
+// from another file's static initialiser; it leaves errno as it found it.
+// Toward a terminal each value shows before the pause that follows it: a
+// Windows console shows every write at once, and on POSIX, where the C
+// library buffers a terminal, a pause first pushes out C's stdout and the
+// buffer std::cout held at the first pause (pipes and files keep their
+// buffering, and so does a buffer of the caller's put in std::cout later).
 // A pause may also tune the timer of the thread or process that sleeps. The
 // project's README ("Use from C++") says what this means on each target.
+//
+// Calls from several threads are as safe as std::cout's own writes: each
+// value's bytes go out in one write, and values from different threads may
+// interleave. An exception mask the caller sets on std::cout lets the
+// stream's exception leave a call, before its pause.
 //
 // C++17 or later. The names are global, as the system's own.
 #ifndef ODDRUN_CONSOLE_CONSOLE_H_
 #define ODDRUN_CONSOLE_CONSOLE_H_
+
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
+#error "oddrun needs C++17 or later (-std=c++17, /std:c++17)"
+#else
 
 #include <algorithm>
 #include <cstdint>
@@ -52,17 +63,19 @@ void ysay(std::string text, double pause, bool line_end);
 // below. The first of these routes that fits a type wins:
 //   1. const char* and char*: the bytes up to the first NUL; a null pointer
 //      is an empty text;
-//   2. a char array, string literals included: the bytes up to its first
-//      NUL, or all of it when it holds none (never past its end);
+//   2. a char array with its bound, string literals included: the bytes up
+//      to its first NUL, or all of it when it holds none (never past its
+//      end); one declared without its bound takes route 5;
 //   3. a type that converts to std::string_view: every byte of the view,
 //      NUL included;
 //   4. a type that converts to std::string: every byte of the string;
-//   5. a type that converts to const char*: as in 1.
+//   5. a type that converts to const char*: as in 1, null included.
 // So a type that offers both a view and a C string is written with its
 // length.
 //
 // Every other type (long, unsigned, 64-bit integers, short, enums, floating
-// point, signed and unsigned char, wide, UTF-16 and UTF-32 texts, nullptr)
+// point, signed and unsigned char and arrays of them, volatile char arrays,
+// wide, UTF-8 (C++20), UTF-16 and UTF-32 texts, nullptr)
 // is refused at compile time instead of being narrowed or reinterpreted;
 // ysay also refuses integers, chars and bools. A refused call picks one of
 // the deleted overloads below, so a requires-expression or std::is_invocable
@@ -92,10 +105,12 @@ template <typename T>
 inline constexpr bool is_char_pointer =
     std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
 
+// Arrays of char and const char with a bound; not volatile ones, whose bytes
+// a std::string cannot be made from.
 template <typename T>
 inline constexpr bool is_char_array =
     std::rank_v<T> == 1 && std::extent_v<T> > 0 &&
-    std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>;
+    std::is_same_v<std::remove_const_t<std::remove_extent_t<T>>, char>;
 
 template <typename T>
 inline constexpr bool is_view =
@@ -148,4 +163,5 @@ void ysay(const T& text, double pause, bool line_end) {
   ysay(oddrun::detail::text_of(text), pause, line_end);
 }
 
+#endif  // C++17 or later
 #endif  // ODDRUN_CONSOLE_CONSOLE_H_

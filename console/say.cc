@@ -1,4 +1,5 @@
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <limits>
 #include <ostream>
@@ -43,12 +44,29 @@ std::ostream& out() {
   return named_stream();
 }
 
+// Keeps errno as the caller left it: the writes and the platform's calls may
+// set it, and a call promises nothing about it.
+class ErrnoKept {
+ public:
+  ErrnoKept() = default;
+  ~ErrnoKept() { errno = saved_; }
+  ErrnoKept(const ErrnoKept&) = delete;
+  ErrnoKept& operator=(const ErrnoKept&) = delete;
+
+ private:
+  int saved_ = errno;
+};
+
 // Writes exactly `bytes`, unformatted, and clears a pending field width as a
-// formatted write would.
+// formatted write would. The width is cleared only when one is pending, so
+// that calls from several threads touch only what the stream's own writes
+// do.
 void write(std::string_view bytes) {
   std::ostream& stream = out();
   stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  stream.width(0);
+  if (stream.width() != 0) {
+    stream.width(0);
+  }
 }
 
 // A count of milliseconds as the sleep takes it (see console.h).
@@ -89,11 +107,13 @@ void pause_then_end(double pause, bool line_end) {
 // The text arrives as a copy of the caller's, by design.
 // cppcheck-suppress passedByValue
 void say(std::string text, double pause, bool line_end) {
+  const ErrnoKept kept;
   write(text);
   pause_then_end(pause, line_end);
 }
 
 void say(std::int32_t value, double pause, bool line_end) {
+  const ErrnoKept kept;
   // A sign and ten digits: enough for every 32-bit value, so it cannot fail.
   std::array<char, std::numeric_limits<std::int32_t>::digits10 + 2> digits{};
   const std::to_chars_result written =
@@ -104,17 +124,20 @@ void say(std::int32_t value, double pause, bool line_end) {
 }
 
 void say(char value, double pause, bool line_end) {
+  const ErrnoKept kept;
   write(std::string_view(&value, 1));
   pause_then_end(pause, line_end);
 }
 
 void say(bool value, double pause, bool line_end) {
+  const ErrnoKept kept;
   write(value ? "True" : "False");
   pause_then_end(pause, line_end);
 }
 
 // cppcheck-suppress passedByValue
 void ysay(std::string text, double pause, bool line_end) {
+  const ErrnoKept kept;
   if (text.empty()) {
     write({});  // clears a pending width, as every form does
   } else {

@@ -35,17 +35,6 @@ timespec to_timespec(std::int64_t ns) {
   return t;
 }
 
-// Sleeps until `wake` on the monotonic clock: relative sleeps, each for
-// what is left before `wake`, so that a signal that cuts one short only
-// starts another, and no drift adds up. (Relative, not clock_nanosleep's
-// absolute deadline, so that it runs where that call is missing, macOS.)
-void sleep_until(std::int64_t wake) {
-  for (std::int64_t left = wake - now_ns(); left > 0; left = wake - now_ns()) {
-    const timespec span = to_timespec(left);
-    static_cast<void>(nanosleep(&span, nullptr));
-  }
-}
-
 // Linux lets a sleeping thread's timer fire up to its timer slack late, 50 us
 // by default, so that wake-ups can be grouped. A paced writer wants its pause
 // exact instead, so each sleeping thread asks for the smallest slack once.
@@ -69,18 +58,26 @@ void sleep_ms(std::uint32_t ms) {
   // clock ends the pause on time (see plan_pause).
   const PausePlan plan = plan_pause(ms);
   const std::int64_t deadline = now_ns() + plan.total_ns;
-  sleep_until(deadline - plan.awake_ns);
+  sleep_until(deadline - plan.awake_ns, now_ns, [](std::int64_t span) {
+    const timespec t = to_timespec(span);
+    static_cast<void>(nanosleep(&t, nullptr));
+  });
   while (now_ns() < deadline) {
   }
 }
 
 void show_before_pause(std::ostream& out) {
+  // The buffer std::cout holds at the first pause: the standard library's
+  // own, unless the caller had put another in its place by then. A buffer
+  // of the caller's own (a file, a string) keeps its buffering.
+  static std::streambuf* const own = out.rdbuf();
   if (isatty(STDOUT_FILENO) == 1) {
+    // C's stdout first: what a caller wrote there came before the value.
+    static_cast<void>(std::fflush(stdout));
     std::streambuf* const buffer = out.rdbuf();
-    if (buffer != nullptr) {
+    if (buffer != nullptr && buffer == own) {
       static_cast<void>(buffer->pubsync());
     }
-    static_cast<void>(std::fflush(stdout));
   }
 }
 

@@ -1,5 +1,6 @@
-// How the POSIX sleep (env_posix.cc) spends a pause: arithmetic of its own,
-// in a header so that the tests check it at every count without sleeping.
+// How the POSIX sleep (env_posix.cc) spends a pause: its arithmetic and its
+// loop, in a header so that the tests check them without sleeping, at every
+// count and through any interruption.
 #pragma once
 
 #include <algorithm>
@@ -23,6 +24,18 @@ constexpr PausePlan plan_pause(std::uint32_t ms) {
   const auto wide = static_cast<std::int64_t>(ms);
   return {wide * kNanosPerMilli,
           std::min(kMaxAwakeNanos, wide * kAwakeNanosPerMilli)};
+}
+
+// Sleeps until `wake` (nanoseconds on the clock `now()` reads) with
+// relative sleeps, `sleep(span)` each for what is left before `wake`, so
+// that a signal that cuts one short only starts another for the rest, and
+// no drift adds up. (Relative, not clock_nanosleep's absolute deadline, so
+// that it runs where that call is missing, macOS.)
+template <typename Now, typename Sleep>
+void sleep_until(std::int64_t wake, Now now, Sleep sleep) {
+  for (std::int64_t left = wake - now(); left > 0; left = wake - now()) {
+    sleep(left);
+  }
 }
 
 }  // namespace oddrun::platform

@@ -293,6 +293,28 @@ def sigpipe_consumer_case(opts):
     return f"ended by SIGPIPE (shell status {128 + signal.SIGPIPE}) once head -1 had gone"
 
 
+ERRNO_PROBE_OUTPUT = b"text\n21\nc\nTrue\nab\n" * 2
+
+
+def errno_case(where):
+    """tests/errno_probe.cc with its stdout a pipe or a file: every call
+    leaves errno as the caller set it, and writes what it should."""
+    def run_probe(opts):
+        if where == "pipe":
+            result = harness.run(opts.program)
+            out = result.out
+        else:
+            with tempfile.TemporaryFile() as file:
+                result = harness.run(opts.program, stdout=file)
+                file.seek(0)
+                out = file.read()
+        check(result.status == 0, f"on a {where}: {result.err.decode(errors='replace').strip()}")
+        expected = ERRNO_PROBE_OUTPUT.replace(b"\n", line_end(opts))
+        check(out == expected, f"on a {where} it wrote {out!r}, not {expected!r}")
+        return f"on a {where}: {result.err.decode().strip()}"
+    return run_probe
+
+
 def control_case(name, expected):
     """A control: the case `name`, run against a stand-in that writes the
     right bytes without pausing, must fail, and with `expected` at the start
@@ -326,6 +348,8 @@ CASES = {
     "grouping_locale": Case(check=grouping_locale_case, where="posix", program="oddrun"),
     "sigpipe_consumer": Case(check=sigpipe_consumer_case, where="posix", program="yes_consumer",
                              label="unit"),
+    "errno_pipe": Case(check=errno_case("pipe"), program="errno_probe", label="unit"),
+    "errno_file": Case(check=errno_case("file"), program="errno_probe", label="unit"),
     # Wine's relay trace of the platform calls
     "sleep_calls": Case(check=sleep_calls_case, where="windows", program="oddrun"),
     "sleep_probe": Case(check=sleep_probe_case, where="windows", program="sleep_probe",
