@@ -32,4 +32,9 @@ struct CText {
   operator const char*() const { return text.c_str(); }  // NOLINT
 };
 
+// Converts to const char* and nothing else, and gives null.
+struct NullText {
+  operator const char*() const { return nullptr; }  // NOLINT
+};
+
 }  // namespace oddrun::testing

@@ -84,9 +84,10 @@ class SignalStorm {
 // Each signal ends the blocking call it interrupts; a sleep that goes back
 // to sleep blocks again, once per interruption, while one that waited the
 // rest out awake would block once at most. The number of times the thread
-// blocked is the kernel's count, which load does not raise. The storm stops
-// 100 ms before the pause's end: a sleep that started its whole span over
-// after the last signal would last almost twice as long as the pause.
+// blocked is the kernel's count, which load does not raise, and the pause
+// may only end late, never early. That each sleep after an interruption asks
+// only for the rest is SleepUntil's to check, without a clock that load can
+// move.
 TEST(SleepMs, SleepsThroughASignalStormBlockingAgainAfterEachSignal) {
   SKIP_WITHOUT_THREAD_COUNTS();
   constexpr std::uint32_t kPauseMs = 2000;
@@ -104,8 +105,41 @@ TEST(SleepMs, SleepsThroughASignalStormBlockingAgainAfterEachSignal) {
   ASSERT_GT(signals, 10) << "the signals did not reach the sleep";
   EXPECT_GE(blocked, 5) << "the sleep blocked " << blocked << " times through "
                         << signals << " signals: it stayed awake";
-  EXPECT_LT(slept, std::chrono::milliseconds(3000))
-      << "the sleep went on long after the last signal: it started over";
+}
+
+// The sleep's loop on a clock of the test's own: each relative sleep is cut
+// short after part of its span, as a signal would, and the next must ask
+// for exactly what is left before the deadline, not start over.
+TEST(SleepUntil, AsksForWhatIsLeftAfterEachInterruption) {
+  struct Cut {
+    const char* name;
+    std::int64_t (*slept)(std::int64_t span);  // how much of a span passes
+  };
+  const std::vector<Cut> cuts = {
+      {"never cut", [](std::int64_t span) { return span; }},
+      {"cut after a third", [](std::int64_t span) { return span / 3 + 1; }},
+      {"cut after 1 ns",
+       [](std::int64_t /*span*/) -> std::int64_t { return 1; }},
+  };
+  constexpr std::int64_t kStart = 5000;
+  constexpr std::int64_t kWake = kStart + 900;
+  for (const Cut& cut : cuts) {
+    std::int64_t clock = kStart;
+    std::int64_t left = kWake - kStart;
+    std::vector<std::int64_t> asked;
+    std::vector<std::int64_t> expected;
+    oddrun::platform::sleep_until(
+        kWake, [&] { return clock; },
+        [&](std::int64_t span) {
+          asked.push_back(span);
+          clock += cut.slept(span);
+        });
+    for (; left > 0; left -= cut.slept(left)) {
+      expected.push_back(left);
+    }
+    EXPECT_EQ(asked, expected) << cut.name;
+    EXPECT_GE(clock, kWake) << cut.name << ": ended before its deadline";
+  }
 }
 
 TEST(SleepMs, ZeroDoesNotBlock) {
@@ -190,11 +224,17 @@ TEST(PlanPause, SplitsEachPauseIntoSleepAndAwakeEnd) {
 long timer_slack() { return prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0); }
 
 // A thread that pauses asks for the smallest timer slack, 1 ns, for itself
-// alone, and not before its first pause. New threads inherit their
+// alone, and not before its first pause; so does a thread that pauses after
+// another has. New threads inherit their
 // creator's slack, so each thread here starts from Linux's default, 50 us.
 TEST(SleepMs, TightensThePausingThreadsTimerSlackOnly) {
   constexpr unsigned long kDefaultSlack = 50000;
   const long own = timer_slack();
+  // Another thread pauses first: each thread asks for itself.
+  std::thread([] {
+    prctl(PR_SET_TIMERSLACK, kDefaultSlack, 0, 0, 0);
+    sleep_ms(1);
+  }).join();
   std::atomic<bool> slept{false};
   long before = 0;
   long after = 0;

@@ -26,7 +26,12 @@ using oddrun::testing::SleepCall;
 using oddrun::testing::Both;
 using oddrun::testing::CText;
 using oddrun::testing::Named;
+using oddrun::testing::NullText;
 using oddrun::testing::Owned;
+
+// An array declared without its bound, as a caller's header declares one
+// defined elsewhere; defined at the end of this file.
+extern const char kUnbounded[];  // NOLINT(modernize-avoid-c-arrays)
 
 TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
   std::array<char, 4> mutable_text = {"mut"};
@@ -76,6 +81,10 @@ TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
        [&] { say(fenced.text, 0.0, false); }, "abc[0]"},
       {"type that converts only to a C string",
        [] { say(CText{"c\0d"s}, 0.0, false); }, "c[0]"},
+      {"null from a C string conversion is empty",
+       [] { say(NullText{}, 0.0, true); }, "[0]\n"},
+      {"array without its bound is a C string",
+       [] { say(kUnbounded, 0.0, false); }, "banner[0]"},
       {"literal ends at its first NUL", [] { say("a\0b", 0.0, false); },
        "a[0]"},
       {"int", [] { say(21, 1.0, true); }, "21[1000]\n"},
@@ -187,5 +196,7 @@ TEST(Say, PausesEvenWhenTheStreamHasFailed) {
   EXPECT_EQ(recorder.sleeps()[0].ms, 1000U);
   EXPECT_EQ(recorder.sleeps()[1].ms, 500U);
 }
+
+const char kUnbounded[] = "banner";  // NOLINT(modernize-avoid-c-arrays)
 
 }  // namespace

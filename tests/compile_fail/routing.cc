@@ -21,31 +21,46 @@
 
 enum Colour { kRed };
 
+// A UTF-8 text: an array of char8_t from C++20 on. Before C++20 a u8 literal
+// is a char array, and so a text; the row then probes another array of
+// 1-byte elements that is not char.
+#if defined(__cpp_char8_t)
+using Utf8Text = const char8_t[4];
+#else
+using Utf8Text = const unsigned char[4];
+#endif
+
 using oddrun::testing::Both;
 using oddrun::testing::CText;
 using oddrun::testing::Named;
 using oddrun::testing::Owned;
 
 // X(function, NAME, argument type): calls that must not compile.
-#define REFUSED_CALLS(X)                \
-  X(say, LONG, long)                    \
-  X(say, UNSIGNED, unsigned)            \
-  X(say, INT64, std::int64_t)           \
-  X(say, SIZE_T, std::size_t)           \
-  X(say, SHORT, short)                  \
-  X(say, ENUM, Colour)                  \
-  X(say, DOUBLE, double)                \
-  X(say, FLOAT, float)                  \
-  X(say, UNSIGNED_CHAR, unsigned char)  \
-  X(say, SIGNED_CHAR, signed char)      \
-  X(say, WIDE_TEXT, const wchar_t[5])   \
-  X(say, UTF16_TEXT, const char16_t[6]) \
-  X(say, UTF32_TEXT, const char32_t[6]) \
-  X(say, NULLPTR, std::nullptr_t)       \
-  X(ysay, YSAY_INT, int)                \
-  X(ysay, YSAY_CHAR, char)              \
-  X(ysay, YSAY_BOOL, bool)              \
-  X(ysay, YSAY_LONG, long)
+#define REFUSED_CALLS(X)                              \
+  X(say, LONG, long)                                  \
+  X(say, UNSIGNED, unsigned)                          \
+  X(say, INT64, std::int64_t)                         \
+  X(say, SIZE_T, std::size_t)                         \
+  X(say, SHORT, short)                                \
+  X(say, ENUM, Colour)                                \
+  X(say, DOUBLE, double)                              \
+  X(say, FLOAT, float)                                \
+  X(say, UNSIGNED_CHAR, unsigned char)                \
+  X(say, SIGNED_CHAR, signed char)                    \
+  X(say, UNSIGNED_CHAR_TEXT, unsigned char[4])        \
+  X(say, SIGNED_CHAR_TEXT, const signed char[4])      \
+  X(say, VOLATILE_TEXT, volatile char[4])             \
+  X(say, CONST_VOLATILE_TEXT, const volatile char[4]) \
+  X(say, UTF8_TEXT, Utf8Text)                         \
+  X(say, WIDE_TEXT, const wchar_t[5])                 \
+  X(say, UTF16_TEXT, const char16_t[6])               \
+  X(say, UTF32_TEXT, const char32_t[6])               \
+  X(say, NULLPTR, std::nullptr_t)                     \
+  X(ysay, YSAY_INT, int)                              \
+  X(ysay, YSAY_CHAR, char)                            \
+  X(ysay, YSAY_BOOL, bool)                            \
+  X(ysay, YSAY_LONG, long)                            \
+  X(ysay, YSAY_VOLATILE_TEXT, volatile char[4])
 
 // X(function, argument type): calls that must compile.
 #define ACCEPTED_CALLS(X)   \
@@ -132,27 +147,32 @@ void probe() {
 }
 
 // What generic code that tests before it calls is told.
+// T is the argument's type as std::declval gives it: T& an lvalue, plain T
+// an rvalue.
 template <typename T, typename = void>
 inline constexpr bool say_detected = false;
 template <typename T>
-inline constexpr bool say_detected<
-    T, std::void_t<decltype(say(std::declval<T&>(), 0.0, false))>> = true;
+inline constexpr bool
+    say_detected<T, std::void_t<decltype(say(std::declval<T>(), 0.0, false))>> =
+        true;
 template <typename T, typename = void>
 inline constexpr bool ysay_detected = false;
 template <typename T>
 inline constexpr bool ysay_detected<
-    T, std::void_t<decltype(ysay(std::declval<T&>(), 0.0, false))>> = true;
+    T, std::void_t<decltype(ysay(std::declval<T>(), 0.0, false))>> = true;
 
 struct SayCall {
   template <typename T>
-  auto operator()(T& value) const -> decltype(say(value, 0.0, false)) {
-    say(value, 0.0, false);
+  auto operator()(T&& value) const
+      -> decltype(say(std::forward<T>(value), 0.0, false)) {
+    say(std::forward<T>(value), 0.0, false);
   }
 };
 struct YsayCall {
   template <typename T>
-  auto operator()(T& value) const -> decltype(ysay(value, 0.0, false)) {
-    ysay(value, 0.0, false);
+  auto operator()(T&& value) const
+      -> decltype(ysay(std::forward<T>(value), 0.0, false)) {
+    ysay(std::forward<T>(value), 0.0, false);
   }
 };
 using say_call = SayCall;
@@ -160,27 +180,32 @@ using ysay_call = YsayCall;
 
 #if __cplusplus >= 202002L
 template <typename T>
-concept say_requires = requires(T& value) {
-  say(value, 0.0, false);
+concept say_requires = requires(T&& value) {
+  say(std::forward<T>(value), 0.0, false);
 };
 template <typename T>
-concept ysay_requires = requires(T& value) {
-  ysay(value, 0.0, false);
+concept ysay_requires = requires(T&& value) {
+  ysay(std::forward<T>(value), 0.0, false);
 };
 #define REQUIRES(function, type) function##_requires<type>
 #else
 #define REQUIRES(function, type) function##_detected<type>
 #endif
 
-#define EXPECT_VIABLE(function, type, viable)                             \
-  static_assert(function##_detected<type> == (viable),                    \
-                #function "(" #type "): the detection trait is wrong");   \
-  static_assert(                                                          \
-      std::is_invocable_v<function##_call,                                \
-                          std::add_lvalue_reference_t<type>> == (viable), \
-      #function "(" #type "): std::is_invocable is wrong");               \
-  static_assert(REQUIRES(function, type) == (viable),                     \
+// Each question asked of an lvalue of the type and of an rvalue (for an
+// array, whose rvalue cannot be made here, of an lvalue again).
+#define EXPECT_VIABLE_AS(function, type, argument, viable)                  \
+  static_assert(function##_detected<argument> == (viable),                  \
+                #function "(" #type "): the detection trait is wrong");     \
+  static_assert(std::is_invocable_v<function##_call, argument> == (viable), \
+                #function "(" #type "): std::is_invocable is wrong");       \
+  static_assert(REQUIRES(function, argument) == (viable),                   \
                 #function "(" #type "): the requires-expression is wrong");
+template <typename T>
+using rvalue_of = std::conditional_t<std::is_array_v<T>, T&, T>;
+#define EXPECT_VIABLE(function, type, viable)                                 \
+  EXPECT_VIABLE_AS(function, type, std::add_lvalue_reference_t<type>, viable) \
+  EXPECT_VIABLE_AS(function, type, rvalue_of<type>, viable)
 #define EXPECT_REFUSED(function, name, type) \
   EXPECT_VIABLE(function, type, false)
 #define EXPECT_ACCEPTED(function, type) EXPECT_VIABLE(function, type, true)
