@@ -197,19 +197,41 @@ def guest_problems(opts, build, standard, oddrun_tree):
 
 def unsynced_on_terminal(opts, build):
     """The caller's unsynced program (std::ios::sync_with_stdio(false)) on a
-    terminal: each number shows at least half of its one-second pause before
-    its line end."""
+    terminal: its printf'd "p" comes first, and it and each number show at
+    least half of the one-second pause before the number's line end."""
     result = harness.run_on_terminal([program_file(opts, build, "unsynced")])
     check(result.status == 0, f"unsynced: exit status {result.status}")
-    check(result.out == b"1\n2\n3\n", f"unsynced: the terminal showed {result.out!r}")
+    check(result.out == b"p1\n2\n3\n", f"unsynced: the terminal showed {result.out!r}")
     gaps = []
-    for at in (0, 2, 4):
-        shown, line_end = result.times[at], result.times[at + 1]
+    for at in (0, 1, 3, 5):
+        shown, line_end = result.times[at], result.times[result.out.index(b"\n", at)]
         gaps.append(line_end - shown)
         check(line_end - shown >= 0.5, f"unsynced: {result.out[at:at + 1]!r} showed "
                                        f"{line_end - shown:.3f} s before its line end: "
                                        f"held back by the stream's buffer")
-    return f"unsynced: each number showed {min(gaps):.3f}..{max(gaps):.3f} s before its line end"
+    return f"unsynced: p and each number showed {min(gaps):.3f}..{max(gaps):.3f} s before the line end"
+
+
+def buffers_on_terminal(opts, build, tmp):
+    """The caller's buffers program on a terminal: a std::filebuf of its own
+    in std::cout holds its bytes across the pauses, while the values it says
+    through the standard library's own buffer show before their pauses; with
+    no buffer at all in std::cout, a call neither crashes nor fails."""
+    path = os.path.join(tmp, "held.txt")
+    result = harness.run_on_terminal([program_file(opts, build, "buffers"), "file", path])
+    said = result.err.decode(errors="replace").strip()
+    check(result.status == 0, f"buffers file: exit status {result.status}: {said}")
+    check(result.out == b"1\n2\n", f"buffers file: the terminal showed {result.out!r}")
+    for at in (0, 2):
+        gap = result.times[at + 1] - result.times[at]
+        check(gap >= 0.25, f"buffers file: {result.out[at:at + 1]!r} showed {gap:.3f} s before "
+                           f"its line end, not before its pause")
+    with open(path, "rb") as held:
+        check(held.read() == b"fff", "buffers file: the file does not hold fff")
+    empty = harness.run_on_terminal([program_file(opts, build, "buffers"), "null"])
+    check(empty.status == 0 and empty.out == b"",
+          f"buffers null: exit status {empty.status}, the terminal showed {empty.out!r}")
+    return f"buffers: {said}; with no buffer, exit 0"
 
 
 def write_calls(program):
@@ -243,9 +265,10 @@ def subdirectory_case(opts, tmp):
     is a quiet guest: the caller's install holds the caller's program alone,
     its build makes no package, no test and no program of oddrun's, and no
     file is compiled with oddrun's warnings, hardening, prefix maps or
-    language level. On a terminal, the unsynced caller's numbers show before
-    their pauses, and a caller that links the library without calling it
-    makes no more write calls. With ODDRUN_INSTALL=ON the install rules come
+    language level. On a terminal, the unsynced caller's printf and numbers
+    show before their pauses and in order, a caller's own file buffer in
+    std::cout keeps its bytes across pauses, and a caller that links the
+    library without calling it makes no more write calls. With ODDRUN_INSTALL=ON the install rules come
     back."""
     project = caller_copy(opts, tmp, with_checkout=True)
     tree = os.path.join(project, "third_party", "oddrun")
@@ -270,6 +293,7 @@ def subdirectory_case(opts, tmp):
     summary = each_standard(one)
     build = builds["17"]
     terminal = unsynced_on_terminal(opts, build)
+    buffers = buffers_on_terminal(opts, build, tmp)
     writes = idle_writes(opts, build)
     step("cmake", "-DODDRUN_INSTALL=ON", build)
     prefix = os.path.join(tmp, "asked-prefix")
@@ -278,7 +302,8 @@ def subdirectory_case(opts, tmp):
     files = installed(prefix)
     check("bin/oddrun" in files and "include/oddrun/console/console.h" in files,
           f"with ODDRUN_INSTALL=ON the caller's install holds {files}")
-    return f"{summary}; {terminal}; {writes}; with ODDRUN_INSTALL=ON, {len(files)} files installed"
+    return (f"{summary}; {terminal}; {buffers}; {writes}; "
+            f"with ODDRUN_INSTALL=ON, {len(files)} files installed")
 
 
 def fetch_case(opts, tmp):
