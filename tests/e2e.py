@@ -293,6 +293,18 @@ def sigpipe_consumer_case(opts):
     return f"ended by SIGPIPE (shell status {128 + signal.SIGPIPE}) once head -1 had gone"
 
 
+def driver_case(opts):
+    """The program's entry against the recording platform layer: exactly
+    thirty writes, 1, 21, 2, 23, ... 15, 49, each followed by a request of
+    exactly 1000 ms and then its line end, and exit 0. What the entry asks
+    for, which load cannot change."""
+    result = harness.run(opts.program)
+    expected = b"".join(b"%d[1000]%s" % (n, line_end(opts)) for n in NUMBERS)
+    check(result.status == 0, f"exit status {result.status}: {result.err!r}")
+    check(result.out == expected, f"the entry's timeline:\n got {result.out!r}\nwant {expected!r}")
+    return f"{len(NUMBERS)} writes, each with a request of 1000 ms before its line end"
+
+
 ERRNO_PROBE_OUTPUT = b"text\n21\nc\nTrue\nab\n" * 2
 
 
@@ -348,6 +360,7 @@ CASES = {
     "grouping_locale": Case(check=grouping_locale_case, where="posix", program="oddrun"),
     "sigpipe_consumer": Case(check=sigpipe_consumer_case, where="posix", program="yes_consumer",
                              label="unit"),
+    "driver": Case(check=driver_case, program="driver_recorded", label="unit"),
     "errno_pipe": Case(check=errno_case("pipe"), program="errno_probe", label="unit"),
     "errno_file": Case(check=errno_case("file"), program="errno_probe", label="unit"),
     # Wine's relay trace of the platform calls

@@ -51,6 +51,9 @@ void oddrun::platform::sleep_ms(std::uint32_t ms) {
   }
 }
 
+// The program's own SIGPIPE set-up changes nothing here.
+void oddrun::platform::ignore_broken_pipe() {}
+
 void oddrun::platform::show_before_pause(std::ostream& out) {
   if (oddrun::testing::active != nullptr) {
     oddrun::testing::active->note_show(out);
