@@ -10,3 +10,14 @@ endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
   unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
 endif()
+# A .deb's Depends come from dpkg-shlibdeps (package dpkg-dev), which runs
+# dpkg's other tools from PATH. Without it CPackDeb would make the
+# program's package with no Depends at all, so the packages are not made.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  find_program(ODDRUN_DPKG_SHLIBDEPS dpkg-shlibdeps NO_CACHE
+    NO_CMAKE_PATH NO_CMAKE_ENVIRONMENT_PATH NO_CMAKE_SYSTEM_PATH)
+  if(NOT ODDRUN_DPKG_SHLIBDEPS)
+    message(FATAL_ERROR "The .deb packages need dpkg-shlibdeps for their Depends, and it "
+      "is not on PATH: install dpkg-dev (apt-get install dpkg-dev file).")
+  endif()
+endif()

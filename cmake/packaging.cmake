@@ -104,17 +104,21 @@ install(FILES ${PROJECT_BINARY_DIR}/oddrunConfig.cmake
   ${PROJECT_BINARY_DIR}/oddrunConfigVersion.cmake
   DESTINATION ${ODDRUN_CMAKE_DIR} COMPONENT oddrun_development)
 # The .pc finds its prefix from where it lies, so the same file serves any
-# install prefix and the packages.
+# install prefix and the packages. A Debug build's is oddrund.pc, naming
+# its liboddrund, so that Debug and Release installed into one prefix each
+# keep theirs: pkg-config oddrun or oddrund.
 file(RELATIVE_PATH ODDRUN_PC_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
 string(REGEX REPLACE "/$" "" ODDRUN_PC_PREFIX "${ODDRUN_PC_PREFIX}")
+set(ODDRUN_PC_LIBS "-l$<TARGET_LINKER_FILE_BASE_NAME:oddrun_lib>")
 if(WIN32)
-  set(ODDRUN_PC_LIBS "-loddrun -lwinmm")
-else()
-  set(ODDRUN_PC_LIBS "-loddrun")
+  string(APPEND ODDRUN_PC_LIBS " -lwinmm")
 endif()
-configure_file(cmake/oddrun.pc.in ${PROJECT_BINARY_DIR}/oddrun.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/oddrun.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-  COMPONENT oddrun_development)
+set(oddrun_pc_name oddrun$<$<CONFIG:Debug>:d>.pc)
+configure_file(cmake/oddrun.pc.in ${PROJECT_BINARY_DIR}/oddrun.pc.in @ONLY)
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/pkgconfig/$<CONFIG>/${oddrun_pc_name}
+  INPUT ${PROJECT_BINARY_DIR}/oddrun.pc.in)
+install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/$<CONFIG>/${oddrun_pc_name}
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT oddrun_development)
 
 if(WIN32)
   # The program's version resource.

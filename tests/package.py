@@ -325,11 +325,33 @@ def zip_case(opts, tmp):
             f"{version['FileVersion']}), {', '.join(sorted(set(names) - {'oddrun.exe'}))}")
 
 
+def deb_without_shlibdeps_case(opts, tmp):
+    """cpack -G DEB with a PATH that lacks dpkg-shlibdeps: it fails, saying
+    what to install, and makes no package (rather than one without
+    Depends)."""
+    need("dpkg-shlibdeps")
+    tools = os.path.join(tmp, "bin")
+    os.makedirs(tools)
+    for folder in os.environ["PATH"].split(os.pathsep):
+        for name in os.listdir(folder) if os.path.isdir(folder) else []:
+            if name != "dpkg-shlibdeps" and not os.path.lexists(os.path.join(tools, name)):
+                os.symlink(os.path.join(folder, name), os.path.join(tools, name))
+    out = os.path.join(tmp, "packages")
+    result = capture("cpack", "-G", "DEB", "-B", out, cwd=opts.build,
+                     env=dict(os.environ, PATH=tools))
+    said = " ".join((result.stdout + result.stderr).split())
+    made = glob.glob(os.path.join(out, "*.deb"))
+    check(result.returncode != 0 and "install dpkg-dev" in said and not made,
+          f"cpack exited {result.returncode} and made {made}: {said[-1500:]}")
+    return "refused: " + said[said.index("The .deb packages"):said.index("dpkg-dev") + 8]
+
+
 def configurations_case(opts, tmp):
     """A Ninja Multi-Config build installed --config Debug, then --config
     Release, into one prefix: liboddrund.a and liboddrun.a both remain,
-    each imported configuration names its own archive, and oddrun.pc the
-    release one."""
+    each imported configuration names its own archive, and so does its
+    pkg-config file: oddrund.pc the Debug one, oddrun.pc the Release one, and
+    a program built with either runs."""
     build = os.path.join(tmp, "build")
     step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja Multi-Config",
          f"-DCMAKE_CXX_COMPILER={opts.compiler}")
@@ -348,12 +370,24 @@ def configurations_case(opts, tmp):
         named = sorted({word.rsplit("/", 1)[-1].rstrip('"') for word in text.split()
                         if word.rstrip('"').endswith(".a")})
         check(named == [archive], f"oddrunTargets-{config}.cmake names {named}, not {archive}")
-    pc = [f for f in files if f.endswith("oddrun.pc")][0]
-    with open(os.path.join(prefix, pc)) as pc_file:
-        libs = [line for line in pc_file if line.startswith("Libs:")]
-    check(len(libs) == 1 and "-loddrun" in libs[0].split() and "-loddrund" not in libs[0].split(),
-          f"oddrun.pc links {libs}")
-    return f"{', '.join(archives)} side by side, each configuration its own"
+    # Each configuration's pkg-config file names its own archive, and a
+    # program built with it links and runs.
+    linked = []
+    for name, archive in (("oddrund", "-loddrund"), ("oddrun", "-loddrun")):
+        pc = [f for f in files if os.path.basename(f) == f"{name}.pc"]
+        check(len(pc) == 1, f"the prefix holds {len(pc)} {name}.pc")
+        env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(prefix, os.path.dirname(pc[0])))
+        flags = step("pkg-config", "--cflags", "--libs", name, env=env).stdout.split()
+        check(archive in flags, f"{name}.pc links {flags}, not {archive}")
+        program = os.path.join(tmp, name)
+        step(opts.compiler, "-std=c++17", os.path.join(HERE, "caller", "app.cc"), "-o", program,
+             *flags)
+        ran = capture(program, text=False)
+        check(ran.returncode == 0 and ran.stdout == b"21 and 114514\nok\n",
+              f"the program built with {name}.pc wrote {ran.stdout!r}")
+        linked.append(f"{name}.pc: {archive}")
+    return (f"{', '.join(archives)} side by side, each configuration its own; "
+            f"{', '.join(linked)}, each builds a program that runs")
 
 
 def windows_prefix_case(opts, tmp):
@@ -381,6 +415,8 @@ CASES = {
     "manpage_example": Case(check=manpage_example_case, where="posix", label="slow"),
     "deb": Case(check=deb_case, where="posix", label="package"),
     "zip": Case(check=zip_case, where="windows", label="package"),
+    "deb_without_shlibdeps": Case(check=deb_without_shlibdeps_case, where="posix",
+                                  label="package"),
     "configurations": Case(check=configurations_case, where="posix", label="package"),
     "windows_prefix": Case(check=windows_prefix_case, where="windows", label="package"),
 }
