@@ -324,7 +324,9 @@ def pkgconfig_case(opts, tmp):
     """pkg-config against a fresh install: the README's line builds the
     README's program, which writes what it should; the caller's other files
     compiled by hand with the same flags, the caller's own include folder
-    first, at C++17 and C++20, write what they should."""
+    first, at C++17 and C++20, write what they should. A caller's own
+    please() is taken instead of oddrun's, and is a duplicate symbol when
+    the program also calls jiecheng."""
     if shutil.which("pkg-config") is None:
         raise Skipped("pkg-config is not installed (scripts/setup installs it)")
     prefix = install_development(opts, tmp)
@@ -346,7 +348,20 @@ def pkgconfig_case(opts, tmp):
                  "-o", program, *flags)
             expect_output(opts, program, OUTPUT[name])
         return "output exact"
-    return f"{line!r} built the README's program; {' '.join(flags)}: {each_standard(one)}"
+    summary = each_standard(one)
+    # A caller's own please(): taken silently, or a duplicate symbol when
+    # the program also uses jiecheng, as the README says.
+    own = os.path.join(project, "own_please.cc")
+    program = os.path.join(tmp, "own_please")
+    step(opts.compiler, "-std=c++17", own, "-o", program, *flags)
+    expect_output(opts, program, b"mine\n")
+    clash = capture(opts.compiler, "-std=c++17", "-DCALLER_ALSO_JIECHENG", own,
+                    "-o", program + "_jiecheng", *flags)
+    check(clash.returncode != 0 and "please" in clash.stderr
+          and ("multiple definition" in clash.stderr or "duplicate symbol" in clash.stderr),
+          f"a caller's own please() beside jiecheng linked: {clash.stderr[-1000:]}")
+    return (f"{line!r} built the README's program; {' '.join(flags)}: {summary}; a caller's "
+            f"own please() is taken, and clashes beside jiecheng")
 
 
 def windows_case(opts, tmp):

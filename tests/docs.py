@@ -68,11 +68,18 @@ def quick_start_case(opts, tmp):
 
 def packages_case(opts, tmp):
     """README's package commands in a fresh checkout: the deb workflow,
-    then its apt-get line, run by dpkg into a scratch root (a full install
-    needs the machine's own root): both packages' files land."""
+    then its apt-get line, simulated by apt-get, which must find both
+    packages and their Depends, then run by dpkg into a scratch root (a full
+    install needs the machine's own root): both packages' files land."""
     checkout, env = scratch_checkout(opts, tmp)
     workflow, apt = readme(opts, "deb"), readme(opts, "apt-get")
     shell(workflow, checkout, env)
+    # As apt-get reads the line: the paths are packages to install, and
+    # their Depends are met here.
+    simulated = shell(apt.replace("apt-get install", "apt-get install --simulate", 1),
+                      checkout, env, text=True).stdout
+    for package in ("oddrun", "liboddrun-dev"):
+        check(f"Inst {package} " in simulated, f"apt-get would not install {package}:\n{simulated}")
     root = os.path.join(tmp, "root")
     os.makedirs(os.path.join(root, "var", "lib", "dpkg", "updates"))
     open(os.path.join(root, "var", "lib", "dpkg", "status"), "w").close()

@@ -187,6 +187,19 @@ TEST(Say, ClearsAPendingFieldWidth) {
       [] { std::cout.width(5); }, [] { std::cout << 8; });
 }
 
+// A caller that asks std::cout for exceptions gets the stream's own when a
+// write fails, before the pause.
+TEST(Say, LetsTheStreamsExceptionOutBeforeThePause) {
+  struct Refusing : std::streambuf {};  // takes no byte: every write fails
+  Recorder recorder;
+  Refusing refusing;
+  std::cout.rdbuf(&refusing);
+  std::cout.exceptions(std::ios::badbit);
+  EXPECT_THROW(say("x", 1.0, true), std::ios_base::failure);
+  std::cout.exceptions(std::ios::goodbit);
+  EXPECT_TRUE(recorder.sleeps().empty()) << "it paused before the exception";
+}
+
 TEST(Say, PausesEvenWhenTheStreamHasFailed) {
   Recorder recorder;
   std::cout.setstate(std::ios::badbit);
