@@ -121,10 +121,12 @@ install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/$<CONFIG>/${oddrun_pc_name}
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT oddrun_development)
 
 if(WIN32)
-  # The program's version resource.
+  # The program's manifest and version resource.
   enable_language(RC)
   configure_file(cmake/oddrun.rc.in ${PROJECT_BINARY_DIR}/oddrun.rc @ONLY)
   target_sources(oddrun PRIVATE ${PROJECT_BINARY_DIR}/oddrun.rc)
+  set_source_files_properties(${PROJECT_BINARY_DIR}/oddrun.rc PROPERTIES
+    OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/oddrun.exe.manifest)
   # The .zip's name, which README.txt states too.
   set(ODDRUN_ZIP_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
   # Text files for Windows users, with Windows line ends.

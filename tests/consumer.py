@@ -368,8 +368,9 @@ def windows_case(opts, tmp):
     """The README's cross-build for Windows, its three lines as they stand:
     this build installed into ~/oddrun-windows, the caller configured with
     the project's toolchain file and the package's folder, and built; then
-    the same at C++20. The programs run under Wine and write exactly what
-    they should, CR LF line ends included."""
+    the same at C++20; and the README's program built by hand with
+    pkg-config's flags from that install. The programs run under Wine and
+    write exactly what they should, CR LF line ends included."""
     home = os.path.join(tmp, "home")
     checkout = os.path.join(home, "src", "oddrun")  # the README's ~/src/oddrun
     os.makedirs(os.path.join(checkout, "build"))
@@ -388,7 +389,16 @@ def windows_case(opts, tmp):
     check(later.returncode == 0, "configuring at C++20 failed")
     step("cmake", "--build", os.path.join(project, "build-windows-20"))
     expect_programs(opts, os.path.join(project, "build-windows-20"))
-    return f"{lines[1]!r}: output exact under Wine, at C++17 and C++20"
+    # A pkg-config caller, cross-built by hand against the same install.
+    env["PKG_CONFIG_PATH"] = os.path.join(home, "oddrun-windows", "lib", "pkgconfig")
+    flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
+    program = os.path.join(tmp, "app-pkg-config.exe")
+    # -static as the toolchain file links, so that the .exe needs no DLL.
+    step(opts.compiler, "-std=c++17", os.path.join(project, "app.cc"), "-o", program, "-static",
+         *flags)
+    expect_output(opts, program, OUTPUT["app"])
+    return (f"{lines[1]!r}: output exact under Wine, at C++17 and C++20; "
+            f"pkg-config ({' '.join(flags[-2:])}) too")
 
 
 Case = harness.Case

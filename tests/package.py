@@ -270,7 +270,8 @@ def zip_case(opts, tmp):
     """cpack -G ZIP makes one archive, with a checksum beside it, holding the
     stripped .exe, README.txt, LICENSE.txt and THIRD-PARTY-NOTICES.txt in one
     top folder, with CR LF line ends; the .exe needs no DLL beyond the
-    system's and carries the version resource."""
+    system's and carries the version resource and an application manifest
+    (asInvoker, supported on Windows 10 and 11), as Windows reads them."""
     archive, = make_packages(opts.build, tmp, "ZIP", "*.zip", 1)
     check(os.path.basename(archive) == f"oddrun-{opts.version}-win64.zip",
           f"the archive is named {os.path.basename(archive)}")
@@ -297,7 +298,11 @@ def zip_case(opts, tmp):
     probe = os.path.join(opts.build, "tests", "version_probe.exe")
     shown = capture(*opts.emulator, probe, os.path.basename(exe), cwd=os.path.dirname(exe))
     check(shown.returncode == 0, f"the version probe: {shown.stderr.strip()}")
-    version = dict(line.split("=", 1) for line in shown.stdout.splitlines() if "=" in line)
+    resource, _, manifest = shown.stdout.partition("manifest:\n")
+    version = dict(line.split("=", 1) for line in resource.splitlines() if "=" in line)
+    for part in ('<requestedExecutionLevel level="asInvoker"',
+                 '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>'):
+        check(part in manifest, f"oddrun.exe's manifest has no {part}: {manifest!r}")
     numeric = opts.version + ".0" * (3 - opts.version.count("."))
     expected_version = {
         "fixed FileVersion": numeric, "fixed ProductVersion": numeric,

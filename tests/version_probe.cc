@@ -1,6 +1,8 @@
 // Prints the version resource of a Windows program, as Windows reads it:
 // the fixed file and product versions, then each string value, one
-// "Name=value" a line. Exits 1 when the program has no version resource.
+// "Name=value" a line; then its application manifest, after a line
+// "manifest:". Exits 1 when the program has no version resource or no
+// manifest.
 //   version_probe PROGRAM
 #include <windows.h>
 
@@ -54,5 +56,23 @@ int main(int argc, char** argv) {
       std::printf("%s=%s\n", name, static_cast<const char*>(value));
     }
   }
+  // The manifest Windows reads when it starts the program: resource 1 of
+  // type RT_MANIFEST.
+  const HMODULE image =
+      LoadLibraryExA(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  const HRSRC found =
+      image == nullptr
+          ? nullptr
+          : FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+  const HGLOBAL loaded =
+      found == nullptr ? nullptr : LoadResource(image, found);
+  const void* manifest = loaded == nullptr ? nullptr : LockResource(loaded);
+  if (manifest == nullptr) {
+    std::fprintf(stderr, "no manifest: error %lu\n", GetLastError());
+    return 1;
+  }
+  std::printf("manifest:\n%.*s\n",
+              static_cast<int>(SizeofResource(image, found)),
+              static_cast<const char*>(manifest));
   return 0;
 }
