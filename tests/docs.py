@@ -105,12 +105,16 @@ def windows_zip_case(opts, tmp):
 def contributing_case(opts, tmp):
     """CONTRIBUTING.md's commands in a fresh checkout, in order: the
     set-up check, the lists of cases, the fast loop, one test by name, one
-    GoogleTest case, a label's list; then bench/README.md's pacing run."""
+    GoogleTest case, a label's list; then bench/README.md's pacing run.
+    No listing shows the placeholder of a GoogleTest program not yet
+    built."""
     checkout, env = scratch_checkout(opts, tmp)
     ran = []
     shown = commands(opts.source, "CONTRIBUTING.md") + commands(opts.source, "bench/README.md")
     for line in (c for c in shown if c not in SKIPPED):
-        shell(line, checkout, env)
+        said = shell(line, checkout, env, text=True).stdout
+        # A listing shows every case: no GoogleTest program unbuilt.
+        check("_NOT_BUILT" not in said, f"{line!r} listed placeholders of unbuilt programs")
         ran.append(line)
     return f"{len(ran)} commands ran: {ran}"
 
