@@ -14,6 +14,10 @@ endif()
 # dpkg's other tools from PATH. Without it CPackDeb would make the
 # program's package with no Depends at all, so the packages are not made.
 if(CPACK_GENERATOR STREQUAL "DEB")
+  if(NOT CPACK_ODDRUN_SHARED)
+    message(FATAL_ERROR "The .deb packages come from a shared build (BUILD_SHARED_LIBS=ON), "
+      "as cmake --workflow --preset deb makes them.")
+  endif()
   find_program(ODDRUN_DPKG_SHLIBDEPS dpkg-shlibdeps NO_CACHE
     NO_CMAKE_PATH NO_CMAKE_ENVIRONMENT_PATH NO_CMAKE_SYSTEM_PATH)
   if(NOT ODDRUN_DPKG_SHLIBDEPS)

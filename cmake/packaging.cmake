@@ -1,10 +1,12 @@
-# Installation and packages, for the top-level build only (ODDRUN_INSTALL).
+# The program's installation and the packages, for the top-level build only
+# (with ODDRUN_INSTALL); the library's own install rules are install.cmake's.
 #
-# Two components: oddrun_program (the program, its manual page and
-# documents) and oddrun_development (the headers, the static library, its
-# CMake package and pkg-config file). The native build packs each into a
-# .deb of its own, oddrun and liboddrun-dev; the Windows build packs the
-# program into a .zip. All of them are reproducible: their file times come
+# Three components: oddrun_program (the program, its manual page and
+# documents), oddrun_runtime (a shared library) and oddrun_development (the
+# headers, the link to the library, its CMake package and pkg-config file).
+# A shared native build packs each into a .deb of its own, oddrun,
+# liboddrun<major> and liboddrun-dev, as Debian ships a C++ library; the
+# Windows build packs the program into a .zip. All of them are reproducible: their file times come
 # from SOURCE_DATE_EPOCH (the last commit's time when it is not set, the
 # release date without git), their members are in a fixed order, and the
 # binaries in them are stripped.
@@ -33,14 +35,6 @@ function(oddrun_days_from_civil date out)
   set(${out} ${days} PARENT_SCOPE)
 endfunction()
 
-# Debian-like systems keep libraries in a multiarch folder, where the
-# pkg-config and CMake search paths of that system look.
-if(NOT WIN32 AND CMAKE_LIBRARY_ARCHITECTURE AND NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR})
-  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH
-      "Object code libraries (lib)")
-endif()
-include(GNUInstallDirs)
-include(CMakePackageConfigHelpers)
 
 # The release date as seconds since 1970, from ODDRUN_RELEASE_DATE.
 oddrun_days_from_civil(${ODDRUN_RELEASE_DATE} ODDRUN_RELEASE_EPOCH)
@@ -86,40 +80,6 @@ set(doc_out ${PROJECT_BINARY_DIR}/doc)
 configure_file(doc/changelog.in ${doc_out}/changelog @ONLY)
 configure_file(doc/oddrun.1.in ${doc_out}/oddrun.1 @ONLY)
 
-# The library's package: headers under include/oddrun/ (callers write
-# #include <oddrun/console/console.h>, with include/ on their path), the
-# static library (liboddrund.a from a Debug build), an exported CMake
-# package in the oddrun:: namespace with its version file, and oddrun.pc.
-set(ODDRUN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/oddrun)
-install(TARGETS oddrun_lib EXPORT oddrunTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT oddrun_development
-  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT oddrun_development)
-install(EXPORT oddrunTargets NAMESPACE oddrun:: DESTINATION ${ODDRUN_CMAKE_DIR}
-  COMPONENT oddrun_development)
-configure_package_config_file(cmake/oddrunConfig.cmake.in
-  ${PROJECT_BINARY_DIR}/oddrunConfig.cmake INSTALL_DESTINATION ${ODDRUN_CMAKE_DIR})
-write_basic_package_version_file(${PROJECT_BINARY_DIR}/oddrunConfigVersion.cmake
-  COMPATIBILITY SameMajorVersion)
-install(FILES ${PROJECT_BINARY_DIR}/oddrunConfig.cmake
-  ${PROJECT_BINARY_DIR}/oddrunConfigVersion.cmake
-  DESTINATION ${ODDRUN_CMAKE_DIR} COMPONENT oddrun_development)
-# The .pc finds its prefix from where it lies, so the same file serves any
-# install prefix and the packages. A Debug build's is oddrund.pc, naming
-# its liboddrund, so that Debug and Release installed into one prefix each
-# keep theirs: pkg-config oddrun or oddrund.
-file(RELATIVE_PATH ODDRUN_PC_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
-string(REGEX REPLACE "/$" "" ODDRUN_PC_PREFIX "${ODDRUN_PC_PREFIX}")
-set(ODDRUN_PC_LIBS "-l$<TARGET_LINKER_FILE_BASE_NAME:oddrun_lib>")
-if(WIN32)
-  string(APPEND ODDRUN_PC_LIBS " -lwinmm")
-endif()
-set(oddrun_pc_name oddrun$<$<CONFIG:Debug>:d>.pc)
-configure_file(cmake/oddrun.pc.in ${PROJECT_BINARY_DIR}/oddrun.pc.in @ONLY)
-file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/pkgconfig/$<CONFIG>/${oddrun_pc_name}
-  INPUT ${PROJECT_BINARY_DIR}/oddrun.pc.in)
-install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/$<CONFIG>/${oddrun_pc_name}
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT oddrun_development)
-
 if(WIN32)
   # The program's manifest and version resource.
   enable_language(RC)
@@ -162,12 +122,23 @@ else()
     COMPONENT oddrun_program)
   install(FILES ${doc_out}/changelog.Debian.gz doc/copyright
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/oddrun COMPONENT oddrun_program)
+  # The runtime package is named for the SONAME's major version, as Debian
+  # names a library's.
+  set(oddrun_runtime_package liboddrun${PROJECT_VERSION_MAJOR})
+  set(oddrun_deb_version ${PROJECT_VERSION}-1)
   install(FILES ${doc_out}/changelog.Debian.gz doc/copyright
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/liboddrun-dev COMPONENT oddrun_development)
+  if(BUILD_SHARED_LIBS)
+    install(FILES ${doc_out}/changelog.Debian.gz doc/copyright
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${oddrun_runtime_package}
+      COMPONENT oddrun_runtime)
+  endif()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEB_COMPONENT_INSTALL ON)
-  set(CPACK_COMPONENTS_ALL oddrun_program oddrun_development)
+  set(CPACK_COMPONENTS_ALL oddrun_program oddrun_runtime oddrun_development)
+  # Read by cpack-options.cmake: the packages come from a shared build only.
+  set(CPACK_ODDRUN_SHARED ${BUILD_SHARED_LIBS})
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ODDRUN_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -175,18 +146,43 @@ else()
   set(CPACK_DEBIAN_ODDRUN_PROGRAM_PACKAGE_NAME oddrun)
   set(CPACK_DEBIAN_ODDRUN_PROGRAM_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_ODDRUN_PROGRAM_PACKAGE_SHLIBDEPS ON)
+  # dpkg-shlibdeps finds liboddrun.so.1 in the build, but no package of it
+  # installed: the program's Depends on it are stated here.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
+  set(CPACK_DEBIAN_ODDRUN_PROGRAM_PACKAGE_DEPENDS "${oddrun_runtime_package} (= ${oddrun_deb_version})")
+  # The runtime package: the shared object, its shlibs file (a program built
+  # against it depends on this version or later) and the ldconfig trigger.
+  set(CPACK_DEBIAN_ODDRUN_RUNTIME_PACKAGE_NAME ${oddrun_runtime_package})
+  set(CPACK_DEBIAN_ODDRUN_RUNTIME_PACKAGE_SECTION "libs\nMulti-Arch: same")
+  set(CPACK_DEBIAN_ODDRUN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+  # (CPack writes a shlibs file for each package that holds a shared object.)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+  # The trigger, and scripts of our own in place of CPack's, which would
+  # call ldconfig themselves.
+  set(CPACK_DEBIAN_ODDRUN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/deb/triggers
+    ${PROJECT_SOURCE_DIR}/cmake/deb/postinst ${PROJECT_SOURCE_DIR}/cmake/deb/postrm)
+  set(CPACK_DEBIAN_ODDRUN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  set(CPACK_DEBIAN_ODDRUN_RUNTIME_DESCRIPTION "paced console output functions for C++
+The oddrun library's C++17 functions write a value or a text to standard
+output, pause, then optionally end the line: say writes a text, a 32-bit
+integer, a character or a truth value, and ysay types a text out byte by
+byte over a given time. please returns a fixed text and jiecheng a
+factorial. This package holds the shared library.")
   set(CPACK_DEBIAN_ODDRUN_PROGRAM_DESCRIPTION "paced transcript of numbers on the console
 oddrun writes the numbers 1, 21, 2, 23, and so on up to 15, 49 to
 standard output, one a line, pausing one second after each number before
 its line end, and exits with status 0. It takes no options and ignores its
 arguments. On a terminal each number shows before its pause.")
   set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_PACKAGE_NAME liboddrun-dev)
+  set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_PACKAGE_DEPENDS
+    "${oddrun_runtime_package} (= ${oddrun_deb_version})")
   # CPack has no setting for Multi-Arch; the field rides on the line of the
   # Section, which CPack writes as it is given. The headers are the same on
-  # every architecture, so one liboddrun-dev per architecture can be
-  # installed side by side. package.deb reads the field back from the
-  # package; the trick can go once the oldest supported CMake has a
-  # Multi-Arch setting of CPack's own.
+  # every architecture, so one liboddrun-dev (and one liboddrun1) per
+  # architecture can be installed side by side. package.deb reads the field
+  # back from the packages; the trick can go once the oldest supported CMake
+  # has a Multi-Arch setting of CPack's own.
   set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_PACKAGE_SECTION "libdevel\nMulti-Arch: same")
   set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_DESCRIPTION
     "paced console output functions for C++ (development files)
@@ -194,8 +190,9 @@ The oddrun library's C++17 functions write a value or a text to standard
 output, pause, then optionally end the line: say writes a text, a 32-bit
 integer, a character or a truth value, and ysay types a text out byte by
 byte over a given time. please returns a fixed text and jiecheng a
-factorial. This package holds the headers, the static library, a CMake
-package (find_package(oddrun), target oddrun::oddrun) and oddrun.pc.")
+factorial. This package holds the headers, the link to the shared library,
+a CMake package (find_package(oddrun), target oddrun::oddrun) and
+oddrun.pc.")
 endif()
 
 set(CPACK_PACKAGE_NAME oddrun)

@@ -31,6 +31,8 @@
 #error "oddrun needs C++17 or later (-std=c++17, /std:c++17)"
 #else
 
+#include <oddrun/api.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -44,20 +46,20 @@ struct is_text;  // which types are texts; defined below
 
 // Writes every byte of `text` (NUL included), pauses, then writes "\n" if
 // `line_end` is set.
-void say(std::string text, double pause, bool line_end);
+ODDRUN_API void say(std::string text, double pause, bool line_end);
 // Writes `value` in decimal ("-7", "0", no padding or grouping), pauses, then
 // writes "\n" if `line_end` is set.
-void say(std::int32_t value, double pause, bool line_end);
+ODDRUN_API void say(std::int32_t value, double pause, bool line_end);
 // Writes the character itself, pauses, then writes "\n" if `line_end` is set.
-void say(char value, double pause, bool line_end);
+ODDRUN_API void say(char value, double pause, bool line_end);
 // Writes "True" or "False", pauses, then writes "\n" if `line_end` is set.
-void say(bool value, double pause, bool line_end);
+ODDRUN_API void say(bool value, double pause, bool line_end);
 
 // Writes `text` one byte at a time, pausing after each byte for
 // pause * 1000.0 / text.size() milliseconds (truncated), then writes "\n" if
 // `line_end` is set. An empty text writes nothing and does not pause at all;
 // like every form, it still clears a pending field width.
-void ysay(std::string text, double pause, bool line_end);
+ODDRUN_API void ysay(std::string text, double pause, bool line_end);
 
 // Texts of other types reach the std::string forms through the templates
 // below. The first of these routes that fits a type wins:

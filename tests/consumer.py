@@ -60,9 +60,11 @@ def configure_caller(opts, project, name, standard, *settings):
     """Configures the caller's project in a folder of its own beside it at
     the given C++ standard; returns the result and the folder."""
     build = os.path.join(os.path.dirname(project), name)
+    shared = ["-DBUILD_SHARED_LIBS=ON"] if opts.shared else []
     result = capture("cmake", "-S", project, "-B", build, "-G", "Ninja",
                      f"-DCMAKE_CXX_COMPILER={opts.compiler}", "-DCMAKE_BUILD_TYPE=Release",
-                     f"-DCMAKE_CXX_STANDARD={standard}", *flag_settings(opts), *settings)
+                     f"-DCMAKE_CXX_STANDARD={standard}", *shared, *flag_settings(opts),
+                     *settings)
     return result, build
 
 
@@ -75,8 +77,8 @@ def build_caller(opts, project, name, standard, *settings):
     return build
 
 
-def expect_output(opts, program, expected):
-    result = capture(*opts.emulator, program, text=False)
+def expect_output(opts, program, expected, env=None):
+    result = capture(*opts.emulator, program, text=False, env=env)
     if opts.windows:
         expected = expected.replace(b"\n", b"\r\n")
     name = os.path.basename(program)
@@ -268,8 +270,8 @@ def subdirectory_case(opts, tmp):
     language level. On a terminal, the unsynced caller's printf and numbers
     show before their pauses and in order, a caller's own file buffer in
     std::cout keeps its bytes across pauses, and a caller that links the
-    library without calling it makes no more write calls. With ODDRUN_INSTALL=ON the install rules come
-    back."""
+    library without calling it makes no more write calls. Then the
+    caller's own installable library (installed_library)."""
     project = caller_copy(opts, tmp, with_checkout=True)
     tree = os.path.join(project, "third_party", "oddrun")
     builds = {}
@@ -283,8 +285,11 @@ def subdirectory_case(opts, tmp):
         prefix = os.path.join(tmp, f"prefix-{standard}")
         step("cmake", "--install", build, "--prefix", prefix)
         files = installed(prefix)
-        check(files == [os.path.join("bin", os.path.basename(program_file(opts, build, "caller")))],
-              f"the caller's install holds {files}")
+        expected = [os.path.join("bin", os.path.basename(program_file(opts, build, "caller")))]
+        if opts.shared:  # the library the caller's program needs to run
+            expected += [f"lib/liboddrun.so.{opts.version.split('.')[0]}",
+                         f"lib/liboddrun.so.{opts.version}"]
+        check(files == sorted(expected), f"the caller's install holds {files}, not {expected}")
         check(not os.path.exists(os.path.join(build, "CPackConfig.cmake")),
               "the caller's build has a CPack configuration it did not ask for")
         tests = capture("ctest", "-N", cwd=build).stdout
@@ -295,15 +300,50 @@ def subdirectory_case(opts, tmp):
     terminal = unsynced_on_terminal(opts, build)
     buffers = buffers_on_terminal(opts, build, tmp)
     writes = idle_writes(opts, build)
-    step("cmake", "-DODDRUN_INSTALL=ON", build)
-    prefix = os.path.join(tmp, "asked-prefix")
+    library = installed_library(opts, tmp, build)
+    return f"{summary}; {terminal}; {buffers}; {writes}; {library}"
+
+
+def installed_library(opts, tmp, build):
+    """The caller's own library, linking oddrun::oddrun and installed with
+    install(EXPORT), with ODDRUN_INSTALL=ON as the README says: it builds
+    and installs, with oddrun's development files and nothing else of
+    oddrun's (no program, manual page or documents), and oddrun leaves the
+    caller's CMAKE_INSTALL_LIBDIR and packaging alone; a third project
+    finds the caller's package, and oddrun through it, and runs."""
+    step("cmake", "-DODDRUN_INSTALL=ON", "-DCALLER_LIBRARY=ON", build)
     step("cmake", "--build", build)
+    prefix = os.path.join(tmp, "asked-prefix")
     step("cmake", "--install", build, "--prefix", prefix)
     files = installed(prefix)
-    check("bin/oddrun" in files and "include/oddrun/console/console.h" in files,
-          f"with ODDRUN_INSTALL=ON the caller's install holds {files}")
-    return (f"{summary}; {terminal}; {buffers}; {writes}; "
-            f"with ODDRUN_INSTALL=ON, {len(files)} files installed")
+    oddrun_files = sorted(f for f in files if "oddrun" in f)
+    library = "liboddrun.so" if opts.shared else "liboddrun.a"
+    wanted = ["include/oddrun/api.h", "include/oddrun/console/console.h",
+              "include/oddrun/util/util.h", f"lib/{library}",
+              "lib/cmake/oddrun/oddrunConfig.cmake", "lib/cmake/oddrun/oddrunConfigVersion.cmake",
+              "lib/cmake/oddrun/oddrunTargets-release.cmake",
+              "lib/cmake/oddrun/oddrunTargets.cmake", "lib/pkgconfig/oddrun.pc"]
+    if opts.shared:
+        wanted += [f"lib/liboddrun.so.{opts.version.split('.')[0]}",
+                   f"lib/liboddrun.so.{opts.version}"]
+    check(oddrun_files == sorted(wanted),
+          f"with ODDRUN_INSTALL=ON the caller's install holds {oddrun_files}, not {sorted(wanted)}")
+    check("lib/cmake/caller/callerTargets.cmake" in files,
+          f"the caller's own package was not installed: {files}")
+    check(not any(f.startswith("share/") for f in files), f"documents were installed: {files}")
+    check(not os.path.exists(os.path.join(build, "CPackConfig.cmake")),
+          "the caller's build has a CPack configuration it did not ask for")
+    with open(os.path.join(build, "CMakeCache.txt")) as cache:
+        libdir = [line.strip() for line in cache if line.startswith("CMAKE_INSTALL_LIBDIR:")]
+    check(libdir == ["CMAKE_INSTALL_LIBDIR:PATH=lib"], f"the caller's cache says {libdir}")
+    downstream = os.path.join(tmp, "downstream")
+    step("cmake", "-S", os.path.join(CALLER, "downstream"), "-B", downstream, "-G", "Ninja",
+         f"-DCMAKE_CXX_COMPILER={opts.compiler}", f"-DCMAKE_PREFIX_PATH={prefix}",
+         *flag_settings(opts))
+    step("cmake", "--build", downstream)
+    expect_output(opts, program_file(opts, downstream, "downstream"), b"greeted\n")
+    return (f"the caller's own library installed with ODDRUN_INSTALL=ON: {len(oddrun_files)} "
+            f"files of oddrun's, its development files; a third project ran with it")
 
 
 def fetch_case(opts, tmp):
@@ -364,6 +404,29 @@ def pkgconfig_case(opts, tmp):
             f"own please() is taken, and clashes beside jiecheng")
 
 
+def meson_case(opts, tmp):
+    """A Meson caller (tests/caller/meson.build) against a fresh install in
+    a private prefix, with dependency('oddrun') found by pkg-config and by
+    the CMake package: the README's program builds and writes what it
+    should."""
+    if shutil.which("meson") is None:
+        raise Skipped("meson is not installed (scripts/setup installs it)")
+    prefix = install_development(opts, tmp)
+    folder = [d for d, _, names in os.walk(prefix) if "oddrun.pc" in names][0]
+    env = dict(os.environ, PKG_CONFIG_PATH=folder, CXX=opts.compiler,
+               LD_LIBRARY_PATH=os.path.dirname(folder))
+    project = caller_copy(opts, tmp)
+    built = []
+    for method in ("pkg-config", "cmake"):
+        build = os.path.join(tmp, f"meson-{method}")
+        step("meson", "setup", build, project, f"-Dmethod={method}",
+             f"-Dcmake_prefix_path={prefix}", env=env)
+        step("meson", "compile", "-C", build, env=env)
+        expect_output(opts, os.path.join(build, "app"), OUTPUT["app"], env=env)
+        built.append(method)
+    return f"dependency('oddrun') by {' and by '.join(built)}: output exact"
+
+
 def windows_case(opts, tmp):
     """The README's cross-build for Windows, its three lines as they stand:
     this build installed into ~/oddrun-windows, the caller configured with
@@ -408,6 +471,7 @@ CASES = {
                          from_source=True),
     "fetch": Case(check=fetch_case, where="posix", label="package", from_source=True),
     "pkgconfig": Case(check=pkgconfig_case, where="posix", label="package"),
+    "meson": Case(check=meson_case, where="posix", label="package"),
     "windows": Case(check=windows_case, where="windows", label="package"),
 }
 

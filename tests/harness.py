@@ -134,6 +134,7 @@ BUILD_OPTIONS = [
     (["--version"], {"required": True}),
     (["--cxx-flags"], {"default": ""}),
     (["--windows"], {"action": "store_true"}),
+    (["--shared"], {"action": "store_true"}),  # the build's library is shared
     (["--emulator"], {"nargs": "*", "default": []}),
 ]
 

@@ -32,6 +32,17 @@ ARCHIVE_UPLOAD_TAGS = {
     # project files no bugs in Debian's tracker.
     "initial-upload-closes-no-bugs",
 }
+# lintian tags of the runtime package that CPack leaves no way around.
+CPACK_TAGS = {
+    # CPack 3.25 writes postinst and postrm scripts that call ldconfig for
+    # any library under /usr/lib, unless the package brings its own; the
+    # package brings the ldconfig trigger instead, and scripts that do
+    # nothing.
+    "maintainer-script-empty",
+    # A symbols file (dpkg-gensymbols) needs a Debian source package; the
+    # shlibs file serves dpkg-shlibdeps all the same.
+    "no-symbols-control-file",
+}
 
 
 def need(tool):
@@ -44,19 +55,35 @@ def installed_files(prefix):
                   for folder, _, names in os.walk(prefix) for name in names)
 
 
-def libdir_of(files):
-    """The library folder of an install: where liboddrun.a went."""
-    found = [os.path.dirname(f) for f in files if os.path.basename(f) == "liboddrun.a"]
-    check(len(found) == 1, f"liboddrun.a installed {len(found)} times: {files}")
+def linked_library(shared):
+    """The file a caller links: the static archive, or the shared object's
+    link."""
+    return "liboddrun.so" if shared else "liboddrun.a"
+
+
+def libdir_of(files, shared=False):
+    """The library folder of an install: where the library went."""
+    name = linked_library(shared)
+    found = [os.path.dirname(f) for f in files if os.path.basename(f) == name]
+    check(len(found) == 1, f"{name} installed {len(found)} times: {files}")
     return found[0]
 
 
-def development_files(libdir):
-    """What the library's package holds, under a prefix."""
+def runtime_files(libdir, version):
+    """What a shared build's runtime package holds, under a prefix."""
+    major = version.split(".")[0]
+    return [f"{libdir}/liboddrun.so.{major}", f"{libdir}/liboddrun.so.{version}",
+            f"share/doc/liboddrun{major}/changelog.Debian.gz",
+            f"share/doc/liboddrun{major}/copyright"]
+
+
+def development_files(libdir, shared=False):
+    """What the library's development package holds, under a prefix."""
     return sorted([
+        "include/oddrun/api.h",
         "include/oddrun/console/console.h",
         "include/oddrun/util/util.h",
-        f"{libdir}/liboddrun.a",
+        f"{libdir}/{linked_library(shared)}",
         f"{libdir}/cmake/oddrun/oddrunConfig.cmake",
         f"{libdir}/cmake/oddrun/oddrunConfigVersion.cmake",
         f"{libdir}/cmake/oddrun/oddrunTargets.cmake",
@@ -78,16 +105,20 @@ def install(build, prefix, *component):
 
 def install_case(opts, tmp):
     """cmake --install into a temporary prefix: the program, its manual page
-    and documents, the headers under include/oddrun/, the library, its CMake
-    package and oddrun.pc, and nothing else; the installed program writes
-    the transcript."""
+    and documents, the headers under include/oddrun/, the library (a shared
+    one with its SONAME link and documents), its CMake package and
+    oddrun.pc, and nothing else; the installed program writes the
+    transcript."""
     prefix = os.path.join(tmp, "prefix")
     files = install(opts.build, prefix)
-    libdir = libdir_of(files)
-    expected = sorted(PROGRAM_FILES + DOC_DEV_FILES + development_files(libdir))
+    libdir = libdir_of(files, opts.shared)
+    runtime = runtime_files(libdir, opts.version) if opts.shared else []
+    expected = sorted(PROGRAM_FILES + DOC_DEV_FILES + runtime +
+                      development_files(libdir, opts.shared))
     check(files == expected, f"installed {files}, expected {expected}")
+    env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(prefix, libdir))
     e2e = capture(sys.executable, os.path.join(HERE, "e2e.py"),
-              "--case", "pipe", "--", os.path.join(prefix, "bin", "oddrun"))
+                  "--case", "pipe", "--", os.path.join(prefix, "bin", "oddrun"), env=env)
     check(e2e.returncode == 0, f"the installed program: {e2e.stdout}")
     return f"{len(files)} files installed, the library's in {libdir}; {e2e.stdout.strip()}"
 
@@ -175,40 +206,54 @@ def lintian_tags(deb):
         fields = line.split(": ", 2)
         return fields[2].split()[0] if len(fields) == 3 else line
     tags = {tag(line) for line in lines}
-    unexpected = [line for line in lines if tag(line) not in ARCHIVE_UPLOAD_TAGS]
+    unexpected = [line for line in lines if tag(line) not in ARCHIVE_UPLOAD_TAGS | CPACK_TAGS]
     # lintian warns on stderr when run as root, as CI does.
     errors = [line for line in result.stderr.splitlines()
               if line.strip() and "running with root privileges" not in line]
     check(not unexpected and not errors, "lintian: " + "\n".join(unexpected + errors))
-    return sorted(tags & ARCHIVE_UPLOAD_TAGS)
+    return sorted(tags & (ARCHIVE_UPLOAD_TAGS | CPACK_TAGS))
 
 
 # What dpkg -l shows of each package, and its Multi-Arch field.
 SYNOPSES = {
     "oddrun": "paced transcript of numbers on the console",
+    "liboddrun1": "paced console output functions for C++",
     "liboddrun-dev": "paced console output functions for C++ (development files)",
 }
-MULTI_ARCH = {"oddrun": [], "liboddrun-dev": ["Multi-Arch: same"]}
+MULTI_ARCH = {"oddrun": [], "liboddrun1": ["Multi-Arch: same"],
+              "liboddrun-dev": ["Multi-Arch: same"]}
 
 
 def deb_case(opts, tmp):
-    """A build of its own with another maintainer; cpack -G DEB makes oddrun
-    and liboddrun-dev, each with a checksum; lintian --pedantic says
-    nothing beyond the archive-upload tags; each control file has the
-    package's own synopsis as its Description's first line, and
-    liboddrun-dev is Multi-Arch: same; the program is stripped, without a
-    .comment section, the library without debugging information; the
-    control files and changelogs name the maintainer; each package holds
-    exactly its files."""
+    """A shared build of its own with another maintainer; cpack -G DEB makes
+    oddrun, liboddrun1 and liboddrun-dev, each with a checksum; lintian
+    --pedantic says nothing beyond the archive-upload tags and the two that
+    CPack leaves; each control file has the package's own synopsis as its
+    Description's first line, and both libraries are Multi-Arch: same;
+    liboddrun1 holds the shared object with its SONAME, a shlibs file that
+    asks for this version or later and the ldconfig trigger; liboddrun-dev
+    and oddrun depend on exactly this liboddrun1; the program and the
+    library are stripped, without a .comment section; the control files and
+    changelogs name the maintainer; each package holds exactly its files.
+    The same workflow with a PATH that lacks dpkg-shlibdeps fails, saying
+    what to install, and makes no package (rather than one without
+    Depends); a static build makes none either, and says why."""
     need("lintian")
+    need("dpkg-shlibdeps")
     # A build of its own, configured as a user would, with another maintainer.
     build = os.path.join(tmp, "build")
-    step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja",
+    step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja", "-DBUILD_SHARED_LIBS=ON",
          "-DCMAKE_BUILD_TYPE=Release", f"-DODDRUN_MAINTAINER={TEST_MAINTAINER}")
     step("cmake", "--build", build)
-    debs = make_packages(build, tmp, "DEB", "*.deb", 2)
+    refusals = [refused_without_shlibdeps(build, tmp)]
+    static = capture("cpack", "-G", "DEB", "-B", os.path.join(tmp, "static"), cwd=opts.build)
+    said = " ".join((static.stdout + static.stderr).split())
+    check(static.returncode != 0 and "come from a shared build" in said,
+          f"a static build's cpack -G DEB exited {static.returncode}: {said[-1000:]}")
+    refusals.append("a static build: " + said[said.index("The .deb"):said.index("BUILD_SHARED")])
+    debs = make_packages(build, tmp, "DEB", "*.deb", 3)
     names = {capture("dpkg-deb", "-f", deb, "Package").stdout.strip(): deb for deb in debs}
-    check(set(names) == {"oddrun", "liboddrun-dev"}, f"the packages are {sorted(names)}")
+    check(set(names) == set(SYNOPSES), f"the packages are {sorted(names)}")
     arch = capture("dpkg", "--print-architecture").stdout.strip()
     for name, deb in names.items():
         check(os.path.basename(deb) == f"{name}_{opts.version}-1_{arch}.deb",
@@ -246,24 +291,42 @@ def deb_case(opts, tmp):
 
     check(contents["oddrun"] == PROGRAM_FILES,
           f"oddrun holds {contents['oddrun']}, expected {PROGRAM_FILES}")
-    libdir = libdir_of(contents["liboddrun-dev"])
-    expected_dev = sorted(DOC_DEV_FILES + development_files(libdir))
+    libdir = libdir_of(contents["liboddrun-dev"], shared=True)
+    expected_dev = sorted(DOC_DEV_FILES + development_files(libdir, shared=True))
     check(contents["liboddrun-dev"] == expected_dev,
           f"liboddrun-dev holds {contents['liboddrun-dev']}, expected {expected_dev}")
+    expected_runtime = sorted(runtime_files(libdir, opts.version))
+    check(contents["liboddrun1"] == expected_runtime,
+          f"liboddrun1 holds {contents['liboddrun1']}, expected {expected_runtime}")
+
+    exact = f"liboddrun1 (= {opts.version}-1)"
+    for name in ("oddrun", "liboddrun-dev"):
+        depends = capture("dpkg-deb", "-f", names[name], "Depends").stdout.strip()
+        check(exact in depends.split(", "), f"{name} depends on {depends!r}, not on {exact}")
+    control = os.path.join(tmp, "liboddrun1-control")
+    step("dpkg-deb", "-e", names["liboddrun1"], control)
+    with open(os.path.join(control, "shlibs")) as shlibs, \
+            open(os.path.join(control, "triggers")) as triggers:
+        shlibs_line, trigger = shlibs.read().strip(), triggers.read().strip()
+    check(shlibs_line == f"liboddrun 1 liboddrun1 (>= {opts.version}-1)",
+          f"liboddrun1's shlibs file says {shlibs_line!r}")
+    check(trigger == "activate-noawait ldconfig", f"liboddrun1's triggers say {trigger!r}")
 
     program = os.path.join(roots["oddrun"], "usr", "bin", "oddrun")
-    sections = capture("readelf", "-W", "-S", program).stdout
-    check(".comment" not in sections, "the packaged program has a .comment section")
-    check(".symtab" not in sections, "the packaged program is not stripped")
-    library = os.path.join(roots["liboddrun-dev"], "usr", libdir, "liboddrun.a")
-    check(".debug_info" not in capture("readelf", "-W", "-S", library).stdout,
-          "the packaged library has debugging information")
+    library = os.path.join(roots["liboddrun1"], "usr", libdir, f"liboddrun.so.{opts.version}")
+    for what, path in (("program", program), ("library", library)):
+        sections = capture("readelf", "-W", "-S", path).stdout
+        check(".comment" not in sections, f"the packaged {what} has a .comment section")
+        check(".symtab" not in sections, f"the packaged {what} is not stripped")
+    soname = capture("readelf", "-d", library).stdout
+    check("Library soname: [liboddrun.so.1]" in soname, f"the library's dynamic section:\n{soname}")
     with gzip.open(os.path.join(roots["oddrun"], "usr", "share", "man", "man1", "oddrun.1.gz"),
                    "rt") as page:
         header = page.readline()
     check(f'"oddrun {opts.version}"' in header, f"the manual page's header is {header!r}")
     return (f"{', '.join(os.path.basename(d) for d in debs)}: lintian says only {allowed}; "
-            f"liboddrun-dev holds {', '.join('/usr/' + f for f in expected_dev)}")
+            f"liboddrun1 holds {', '.join('/usr/' + f for f in expected_runtime)}; "
+            f"{shlibs_line!r}; refused: {'; '.join(refusals)}")
 
 
 def zip_case(opts, tmp):
@@ -330,25 +393,23 @@ def zip_case(opts, tmp):
             f"{version['FileVersion']}), {', '.join(sorted(set(names) - {'oddrun.exe'}))}")
 
 
-def deb_without_shlibdeps_case(opts, tmp):
-    """cpack -G DEB with a PATH that lacks dpkg-shlibdeps: it fails, saying
-    what to install, and makes no package (rather than one without
-    Depends)."""
-    need("dpkg-shlibdeps")
+def refused_without_shlibdeps(build, tmp):
+    """cpack -G DEB in `build` with a PATH that lacks dpkg-shlibdeps: it
+    fails, saying what to install, and makes no package."""
     tools = os.path.join(tmp, "bin")
     os.makedirs(tools)
     for folder in os.environ["PATH"].split(os.pathsep):
         for name in os.listdir(folder) if os.path.isdir(folder) else []:
             if name != "dpkg-shlibdeps" and not os.path.lexists(os.path.join(tools, name)):
                 os.symlink(os.path.join(folder, name), os.path.join(tools, name))
-    out = os.path.join(tmp, "packages")
-    result = capture("cpack", "-G", "DEB", "-B", out, cwd=opts.build,
-                     env=dict(os.environ, PATH=tools))
+    out = os.path.join(tmp, "without-shlibdeps")
+    result = capture("cpack", "-G", "DEB", "-B", out, cwd=build, env=dict(os.environ, PATH=tools))
     said = " ".join((result.stdout + result.stderr).split())
     made = glob.glob(os.path.join(out, "*.deb"))
     check(result.returncode != 0 and "install dpkg-dev" in said and not made,
-          f"cpack exited {result.returncode} and made {made}: {said[-1500:]}")
-    return "refused: " + said[said.index("The .deb packages"):said.index("dpkg-dev") + 8]
+          f"cpack without dpkg-shlibdeps exited {result.returncode} and made {made}: "
+          f"{said[-1500:]}")
+    return "without dpkg-shlibdeps: " + said[said.index("The .deb"):said.index("dpkg-dev") + 8]
 
 
 def configurations_case(opts, tmp):
@@ -402,7 +463,7 @@ def windows_prefix_case(opts, tmp):
     files = install(opts.build, os.path.join(tmp, "prefix"))
     expected = sorted([
         "bin/oddrun.exe",
-        "include/oddrun/console/console.h", "include/oddrun/util/util.h",
+        "include/oddrun/api.h", "include/oddrun/console/console.h", "include/oddrun/util/util.h",
         "lib/liboddrun.a", "lib/cmake/oddrun/oddrunConfig.cmake",
         "lib/cmake/oddrun/oddrunConfigVersion.cmake", "lib/cmake/oddrun/oddrunTargets.cmake",
         "lib/cmake/oddrun/oddrunTargets-release.cmake", "lib/pkgconfig/oddrun.pc",
@@ -420,8 +481,6 @@ CASES = {
     "manpage_example": Case(check=manpage_example_case, where="posix", label="slow"),
     "deb": Case(check=deb_case, where="posix", label="package"),
     "zip": Case(check=zip_case, where="windows", label="package"),
-    "deb_without_shlibdeps": Case(check=deb_without_shlibdeps_case, where="posix",
-                                  label="package"),
     "configurations": Case(check=configurations_case, where="posix", label="package"),
     "windows_prefix": Case(check=windows_prefix_case, where="windows", label="package"),
 }

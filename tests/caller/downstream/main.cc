@@ -1,0 +1,6 @@
+#include <callerlib.h>
+
+int main() {
+  caller_greet();
+  return 0;
+}
