@@ -1,6 +1,9 @@
 # Cross-build for Windows x86-64 with mingw-w64 (POSIX-threads variant, which
 # has std::mutex). The runtime is linked statically, so the .exe needs no DLL
-# beside it. Cross-built tests run under Wine, in a prefix inside the build.
+# beside it; with BUILD_SHARED_LIBS it is the runtime's DLLs instead, so that
+# a program and the DLLs it loads share one C++ runtime (one std::cout).
+# Cross-built tests run under Wine, in a prefix inside the build, finding
+# the build's own DLLs and the runtime's (cmake/wine-run).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -15,10 +18,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+if(NOT BUILD_SHARED_LIBS)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()
 
 find_program(ODDRUN_WINE NAMES wine)
 if(ODDRUN_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR
-      env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix ${CMAKE_CURRENT_LIST_DIR}/wine-run)
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
+      ODDRUN_WINE_DLL_DIRS=${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_LIST_DIR}/wine-run)
 endif()

@@ -33,6 +33,7 @@ OUTPUT = {
     "example": b"typed out\ntext -7 c True\n114514\n120\n",
     "caller": b"the caller's console\n114514 120 42\n",
     "early": b"early ab\nmain\n",
+    "captured": b"captured: into mine\n",
 }
 
 
@@ -92,12 +93,21 @@ def expect_programs(opts, build):
 
 
 def install_development(opts, tmp):
-    """A fresh install of the library's package; returns its prefix."""
+    """A fresh install of the library's package (and of the shared library
+    itself, from a shared build); returns its prefix."""
     prefix = os.path.join(tmp, "prefix")
-    step("cmake", "--install", opts.build, "--prefix", prefix, "--component", "oddrun_development")
+    for component in ("oddrun_development",) + (("oddrun_runtime",) if opts.shared else ()):
+        step("cmake", "--install", opts.build, "--prefix", prefix, "--component", component)
     found = [folder for folder, _, names in os.walk(prefix) if "oddrunConfig.cmake" in names]
     check(len(found) == 1, f"oddrunConfig.cmake installed {len(found)} times")
     return prefix
+
+
+def library_path(prefix):
+    """The environment in which programs built by hand against an install
+    find its shared library."""
+    folder = [d for d, _, names in os.walk(prefix) if "oddrun.pc" in names][0]
+    return dict(os.environ, PKG_CONFIG_PATH=folder, LD_LIBRARY_PATH=os.path.dirname(folder))
 
 
 def each_standard(build_and_check):
@@ -341,7 +351,10 @@ def installed_library(opts, tmp, build):
          f"-DCMAKE_CXX_COMPILER={opts.compiler}", f"-DCMAKE_PREFIX_PATH={prefix}",
          *flag_settings(opts))
     step("cmake", "--build", downstream)
-    expect_output(opts, program_file(opts, downstream, "downstream"), b"greeted\n")
+    # A shared oddrun is a dependency of the caller's library, which the
+    # build tree's run path of downstream does not cover.
+    env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(prefix, "lib"))
+    expect_output(opts, program_file(opts, downstream, "downstream"), b"greeted\n", env)
     return (f"the caller's own library installed with ODDRUN_INSTALL=ON: {len(oddrun_files)} "
             f"files of oddrun's, its development files; a third project ran with it")
 
@@ -370,38 +383,44 @@ def pkgconfig_case(opts, tmp):
     if shutil.which("pkg-config") is None:
         raise Skipped("pkg-config is not installed (scripts/setup installs it)")
     prefix = install_development(opts, tmp)
-    folder = [d for d, _, names in os.walk(prefix) if "oddrun.pc" in names]
-    env = dict(os.environ, PKG_CONFIG_PATH=folder[0])
+    env = library_path(prefix)
     flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
     version = step("pkg-config", "--modversion", "oddrun", env=env).stdout.strip()
     check(version == opts.version, f"pkg-config says version {version}")
     project = caller_copy(opts, tmp)
     line = harness.command(opts.source, harness.README_COMMANDS["pkg-config"])
     harness.shell(line, project, env)
-    expect_output(opts, os.path.join(project, "a.out"), OUTPUT["app"])
+    expect_output(opts, os.path.join(project, "a.out"), OUTPUT["app"], env)
 
     def one(standard):
-        for name in ("example", "caller", "early"):
+        for name in ("example", "caller", "early", "captured"):
             program = os.path.join(tmp, f"{name}-{standard}")
             step(opts.compiler, f"-std=c++{standard}", "-Wall", "-Wextra", "-Werror",
                  "-I", os.path.join(project, "include"), os.path.join(project, f"{name}.cc"),
                  "-o", program, *flags)
-            expect_output(opts, program, OUTPUT[name])
+            expect_output(opts, program, OUTPUT[name], env)
         return "output exact"
     summary = each_standard(one)
-    # A caller's own please(): taken silently, or a duplicate symbol when
-    # the program also uses jiecheng, as the README says.
+    # A caller's own please(): taken silently; against the static library
+    # a duplicate symbol when the program also uses jiecheng, against the
+    # shared one taken all the same, as the README says.
     own = os.path.join(project, "own_please.cc")
     program = os.path.join(tmp, "own_please")
     step(opts.compiler, "-std=c++17", own, "-o", program, *flags)
-    expect_output(opts, program, b"mine\n")
-    clash = capture(opts.compiler, "-std=c++17", "-DCALLER_ALSO_JIECHENG", own,
-                    "-o", program + "_jiecheng", *flags)
-    check(clash.returncode != 0 and "please" in clash.stderr
-          and ("multiple definition" in clash.stderr or "duplicate symbol" in clash.stderr),
-          f"a caller's own please() beside jiecheng linked: {clash.stderr[-1000:]}")
+    expect_output(opts, program, b"mine\n", env)
+    beside = capture(opts.compiler, "-std=c++17", "-DCALLER_ALSO_JIECHENG", own,
+                     "-o", program + "_jiecheng", *flags)
+    if opts.shared:
+        check(beside.returncode == 0, f"a caller's own please() beside jiecheng: {beside.stderr}")
+        expect_output(opts, program + "_jiecheng", b"mine\n6\n", env)
+        own_please = "is taken, beside jiecheng too"
+    else:
+        check(beside.returncode != 0 and "please" in beside.stderr
+              and ("multiple definition" in beside.stderr or "duplicate symbol" in beside.stderr),
+              f"a caller's own please() beside jiecheng linked: {beside.stderr[-1000:]}")
+        own_please = "is taken, and clashes beside jiecheng"
     return (f"{line!r} built the README's program; {' '.join(flags)}: {summary}; a caller's "
-            f"own please() is taken, and clashes beside jiecheng")
+            f"own please() {own_please}")
 
 
 def meson_case(opts, tmp):
@@ -412,9 +431,7 @@ def meson_case(opts, tmp):
     if shutil.which("meson") is None:
         raise Skipped("meson is not installed (scripts/setup installs it)")
     prefix = install_development(opts, tmp)
-    folder = [d for d, _, names in os.walk(prefix) if "oddrun.pc" in names][0]
-    env = dict(os.environ, PKG_CONFIG_PATH=folder, CXX=opts.compiler,
-               LD_LIBRARY_PATH=os.path.dirname(folder))
+    env = dict(library_path(prefix), CXX=opts.compiler)
     project = caller_copy(opts, tmp)
     built = []
     for method in ("pkg-config", "cmake"):
@@ -443,6 +460,8 @@ def windows_case(opts, tmp):
     project = caller_copy(opts, tmp)
     lines = [harness.command(opts.source, harness.README_COMMANDS[name])
              for name in ("windows-install", "windows-configure", "windows-build")]
+    if opts.shared:  # a caller of the DLL shares its C++ runtime, as the README says
+        lines[1] += " -DBUILD_SHARED_LIBS=ON"
     for line in lines:
         harness.shell(line, project, env)
     build = os.path.join(project, "build-windows")
@@ -456,8 +475,10 @@ def windows_case(opts, tmp):
     env["PKG_CONFIG_PATH"] = os.path.join(home, "oddrun-windows", "lib", "pkgconfig")
     flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
     program = os.path.join(tmp, "app-pkg-config.exe")
-    # -static as the toolchain file links, so that the .exe needs no DLL.
-    step(opts.compiler, "-std=c++17", os.path.join(project, "app.cc"), "-o", program, "-static",
+    # -static as the toolchain file links the static library, so that the
+    # .exe needs no DLL; the runtime's DLLs with oddrun.dll.
+    static = [] if opts.shared else ["-static"]
+    step(opts.compiler, "-std=c++17", os.path.join(project, "app.cc"), "-o", program, *static,
          *flags)
     expect_output(opts, program, OUTPUT["app"])
     return (f"{lines[1]!r}: output exact under Wine, at C++17 and C++20; "

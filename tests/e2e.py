@@ -192,8 +192,21 @@ PROCESS_POWER_THROTTLING = 4  # in PROCESS_INFORMATION_CLASS
 
 def image_words(program, address, count):
     """`count` little-endian 32-bit words at `address` in a Windows
-    program's image, read from its file; None where the address lies in no
-    section of it."""
+    program's image, read from its file, or from that of oddrun.dll beside
+    it or beside its folder (loaded at its preferred base); None where the
+    address lies in no section of them."""
+    folder = os.path.dirname(os.path.abspath(program))
+    for image in (program, os.path.join(folder, "oddrun.dll"),
+                  os.path.join(os.path.dirname(folder), "oddrun.dll")):
+        if os.path.isfile(image):
+            words = words_in_image(image, address, count)
+            if words is not None:
+                return words
+    return None
+
+
+def words_in_image(program, address, count):
+    """image_words for one file."""
     dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-s", f"--start-address={address}",
                            f"--stop-address={address + 4 * count}", program],
                           capture_output=True, text=True, check=True).stdout

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Checks that no member of a static library has start-up code: no
+"""Checks that no object a library is made of has start-up code: no
 section of static initialisers (.init_array, .preinit_array, .ctors), so
-that linking the library runs nothing before main.
+that linking the library, static or shared, runs nothing of its own before
+main.
 
-Usage: start_up.py OBJDUMP LIBRARY
+Usage: start_up.py OBJDUMP OBJECT...   (object files, or an archive)
 """
+import os
 import subprocess
 import sys
 
@@ -12,10 +14,12 @@ START_UP_SECTIONS = (".init_array", ".preinit_array", ".ctors")
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
-    objdump, library = sys.argv[1:]
-    listing = subprocess.run([objdump, "-h", library], check=True, capture_output=True,
+    # CMake hands a target's objects over as one ";"-separated argument.
+    objdump, objects = sys.argv[1], [o for arg in sys.argv[2:] for o in arg.split(";") if o]
+    library = " ".join(os.path.basename(o) for o in objects)
+    listing = subprocess.run([objdump, "-h", *objects], check=True, capture_output=True,
                              text=True).stdout
     member, members, found = None, [], []
     for line in listing.splitlines():

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Compares a shared build's ABI with the record in the repository.
+
+Usage: abi.py RECORD LIBRARY SUPPRESSIONS
+
+abidw describes LIBRARY (its SONAME and the symbols it exports); abidiff
+compares that with RECORD (doc/liboddrun.abi). A symbol removed, or one
+whose signature changed, is an incompatible change: with the same SONAME
+the check fails. A new SONAME passes, saying that the record is to be
+renewed (CONTRIBUTING.md, Releasing); added symbols pass. SUPPRESSIONS
+names what abidiff leaves out.
+"""
+import re
+import subprocess
+import sys
+import tempfile
+
+INCOMPATIBLE = 8  # abidiff's exit status bits: 4 a change, 8 an incompatible one
+ERROR = 1 | 2
+
+
+def soname(text):
+    found = re.search(r"soname='([^']*)'", text)
+    return found.group(1) if found else None
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    record, library, suppressions = sys.argv[1:]
+    current = subprocess.run(["abidw", "--no-corpus-path", "--no-comp-dir-path", "--no-show-locs",
+                              library], check=True, capture_output=True, text=True).stdout
+    with open(record) as recorded:
+        before = soname(recorded.read())
+    now = soname(current)
+    if before != now:
+        print(f"ok the SONAME is now {now}, not {before}: renew {record} for it")
+        return 0
+    with tempfile.NamedTemporaryFile("w", suffix=".abi") as described:
+        described.write(current)
+        described.flush()
+        diff = subprocess.run(["abidiff", "--suppressions", suppressions, record, described.name],
+                              capture_output=True, text=True)
+    if diff.returncode & (INCOMPATIBLE | ERROR):
+        print(f"FAIL {library} breaks the ABI of {now} (abidiff exit {diff.returncode}):")
+        print(diff.stdout + diff.stderr)
+        return 1
+    change = "compatible additions" if diff.returncode else "no change"
+    print(f"ok {now}: {change} against {record}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
