@@ -31,6 +31,8 @@ SKIPPED = {
     "bash bench/run": "the benchmarks' full run: minutes, and it rewrites bench/results/",
     "bash bench/run 10": "as bash bench/run, with more runs",
 }
+# The caller's CMake files, whose lines the README's CMake blocks are.
+CALLER_CMAKE = ("CMakeLists.txt", os.path.join("lib", "callerConfig.cmake"))
 # The placeholders of the README's FetchContent line, as the caller's
 # CMakeLists.txt fills them.
 PLACEHOLDERS = {"<url>": "${CALLER_ODDRUN_GIT}", "<tag>": "${CALLER_ODDRUN_TAG}"}
@@ -87,7 +89,7 @@ def packages_case(opts, tmp):
             f"--log=/dev/null --install")
     shell(apt.replace("apt-get install", dpkg, 1), checkout, env)
     for path in ("usr/bin/oddrun", "usr/include/oddrun/console/console.h",
-                 "usr/include/oddrun/util/util.h"):
+                 "usr/include/oddrun/util/util.h", "usr/lib/x86_64-linux-gnu/liboddrun.so.1"):
         check(os.path.isfile(os.path.join(root, path)), f"{apt!r} installed no /{path}")
     return f"{workflow!r}, then {apt!r} through dpkg --root: both packages installed"
 
@@ -145,7 +147,7 @@ def every_command_case(opts, tmp):
     reason; CONTRIBUTING.md's and bench/README.md's are run by
     docs.contributing, but those in SKIPPED; SKIPPED names only commands the
     documents show. The README's program is tests/caller/app.cc, and each
-    line of its CMake blocks a line of tests/caller/CMakeLists.txt, so that
+    line of its CMake blocks a line of the caller's CMake files, so that
     the caller's builds build them. CONTRIBUTING.md names every option and
     cache setting CMakeLists.txt declares, and no other. No file but
     VERSION_STATED states the version."""
@@ -158,8 +160,10 @@ def every_command_case(opts, tmp):
     problems += [f"SKIPPED names {c!r}, which no document shows" for c in SKIPPED if c not in shown]
     with open(os.path.join(CALLER, "app.cc")) as source:
         app = source.read()
-    with open(os.path.join(CALLER, "CMakeLists.txt")) as lists:
-        caller_lines = {line.strip() for line in lists}
+    caller_lines = set()
+    for name in CALLER_CMAKE:
+        with open(os.path.join(CALLER, name)) as lists:
+            caller_lines |= {line.strip() for line in lists}
     for document, heading, language, text in harness.blocks(opts.source):
         where = f"{document}, {heading!r}"
         if language == "cpp" and text != app:
@@ -169,7 +173,8 @@ def every_command_case(opts, tmp):
                 for placeholder, value in PLACEHOLDERS.items():
                     line = line.replace(placeholder, value)
                 if line not in caller_lines:
-                    problems.append(f"{line!r} under {where} is not in tests/caller/CMakeLists.txt")
+                    problems.append(f"{line!r} under {where} is in none of tests/caller's "
+                                    f"{', '.join(CALLER_CMAKE)}")
         elif language not in ("sh", "cpp", "cmake"):
             problems.append(f"a block of {language or 'no language'!r} under {where}")
     with open(os.path.join(opts.source, "CMakeLists.txt")) as lists:
