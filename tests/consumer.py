@@ -17,6 +17,7 @@ standard library differs from the one an installed archive was made with
 """
 import json
 import os
+import re
 import shutil
 import sys
 
@@ -320,8 +321,25 @@ def installed_library(opts, tmp, build):
     and installs, with oddrun's development files and nothing else of
     oddrun's (no program, manual page or documents), and oddrun leaves the
     caller's CMAKE_INSTALL_LIBDIR and packaging alone; a third project
-    finds the caller's package, and oddrun through it, and runs."""
-    step("cmake", "-DODDRUN_INSTALL=ON", "-DCALLER_LIBRARY=ON", build)
+    finds the caller's package, and oddrun through it, and runs. Without
+    ODDRUN_INSTALL the caller's build and install go through all the same,
+    and the third project's error names oddrun's package, never a target
+    of oddrun's own."""
+    downstream = os.path.join(tmp, "downstream")
+    configure_downstream = ["cmake", "-S", os.path.join(CALLER, "downstream"), "-B", downstream,
+                            "-G", "Ninja", f"-DCMAKE_CXX_COMPILER={opts.compiler}",
+                            *flag_settings(opts)]
+    step("cmake", "-DCALLER_LIBRARY=ON", build)
+    step("cmake", "--build", build)
+    unasked = os.path.join(tmp, "unasked-prefix")
+    step("cmake", "--install", build, "--prefix", unasked)
+    lacking = capture(*configure_downstream, f"-DCMAKE_PREFIX_PATH={unasked}")
+    said = " ".join((lacking.stdout + lacking.stderr).split())
+    internal = re.findall(r"oddrun_(?:lib|core|platform)\b", said)
+    check(lacking.returncode != 0 and '"oddrun"' in said and not internal,
+          f"without ODDRUN_INSTALL the third project said: {said[-1500:]}")
+    shutil.rmtree(downstream)
+    step("cmake", "-DODDRUN_INSTALL=ON", build)
     step("cmake", "--build", build)
     prefix = os.path.join(tmp, "asked-prefix")
     step("cmake", "--install", build, "--prefix", prefix)
@@ -346,17 +364,15 @@ def installed_library(opts, tmp, build):
     with open(os.path.join(build, "CMakeCache.txt")) as cache:
         libdir = [line.strip() for line in cache if line.startswith("CMAKE_INSTALL_LIBDIR:")]
     check(libdir == ["CMAKE_INSTALL_LIBDIR:PATH=lib"], f"the caller's cache says {libdir}")
-    downstream = os.path.join(tmp, "downstream")
-    step("cmake", "-S", os.path.join(CALLER, "downstream"), "-B", downstream, "-G", "Ninja",
-         f"-DCMAKE_CXX_COMPILER={opts.compiler}", f"-DCMAKE_PREFIX_PATH={prefix}",
-         *flag_settings(opts))
+    step(*configure_downstream, f"-DCMAKE_PREFIX_PATH={prefix}")
     step("cmake", "--build", downstream)
     # A shared oddrun is a dependency of the caller's library, which the
     # build tree's run path of downstream does not cover.
     env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(prefix, "lib"))
     expect_output(opts, program_file(opts, downstream, "downstream"), b"greeted\n", env)
     return (f"the caller's own library installed with ODDRUN_INSTALL=ON: {len(oddrun_files)} "
-            f"files of oddrun's, its development files; a third project ran with it")
+            f"files of oddrun's, its development files; a third project ran with it; without "
+            f"it, {said[said.index('Could not find'):][:90]!r}")
 
 
 def fetch_case(opts, tmp):
