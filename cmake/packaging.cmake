@@ -149,7 +149,8 @@ else()
   # dpkg-shlibdeps finds liboddrun.so.1 in the build, but no package of it
   # installed: the program's Depends on it are stated here.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
-  set(CPACK_DEBIAN_ODDRUN_PROGRAM_PACKAGE_DEPENDS "${oddrun_runtime_package} (= ${oddrun_deb_version})")
+  set(CPACK_DEBIAN_ODDRUN_PROGRAM_PACKAGE_DEPENDS
+    "${oddrun_runtime_package} (= ${oddrun_deb_version})")
   # The runtime package: the shared object, its shlibs file (a program built
   # against it depends on this version or later) and the ldconfig trigger.
   set(CPACK_DEBIAN_ODDRUN_RUNTIME_PACKAGE_NAME ${oddrun_runtime_package})

@@ -14,7 +14,8 @@ int main() {
   int changed = 0;
   const auto expect_kept = [&](const char* call) {
     if (errno != kMarker) {
-      std::fprintf(stderr, "%s left errno at %d\n", call, errno);
+      static_cast<void>(
+          std::fprintf(stderr, "%s left errno at %d\n", call, errno));
       ++changed;
     }
     errno = kMarker;
@@ -33,7 +34,7 @@ int main() {
     expect_kept("ysay");
   }
   if (changed == 0) {
-    std::fputs("errno kept by every call\n", stderr);
+    static_cast<void>(std::fputs("errno kept by every call\n", stderr));
   }
   return changed == 0 ? 0 : 1;
 }

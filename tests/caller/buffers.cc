@@ -20,22 +20,27 @@ namespace {
 int into_file(const char* path) {
   say(std::int32_t{1}, 0.5, true);
   std::filebuf file;
-  file.open(path, std::ios::out | std::ios::trunc);
+  if (file.open(path, std::ios::out | std::ios::trunc) == nullptr) {
+    std::fprintf(stderr, "cannot write %s\n", path);
+    return 1;
+  }
   std::streambuf* const own = std::cout.rdbuf(&file);
   for (int i = 0; i < 3; ++i) {
     say("f", 0.1, false);
     const std::uintmax_t held = std::filesystem::file_size(path);
     if (held != 0) {
       std::cout.rdbuf(own);
-      std::fprintf(stderr, "the file got %ju bytes at pause %d\n", held, i + 1);
+      std::fprintf(stderr, "the file got %llu bytes at pause %d\n",
+                   static_cast<unsigned long long>(held), i + 1);
       return 1;
     }
   }
   std::cout.rdbuf(own);
   say(std::int32_t{2}, 0.5, true);
   file.close();
-  std::fprintf(stderr, "the file held its bytes across 3 pauses, then got %ju\n",
-               std::filesystem::file_size(path));
+  std::fprintf(
+      stderr, "the file held its bytes across 3 pauses, then got %llu\n",
+      static_cast<unsigned long long>(std::filesystem::file_size(path)));
   return 0;
 }
 
