@@ -19,9 +19,9 @@
 // project's README ("Use from C++") says what this means on each target.
 //
 // Calls from several threads are as safe as std::cout's own writes: each
-// value's bytes go out in one write, and values from different threads may
-// interleave. An exception mask the caller sets on std::cout lets the
-// stream's exception leave a call, before its pause.
+// value's bytes go out in one write (ysay's, a byte a write), and values
+// from different threads may interleave. An exception mask the caller sets
+// on std::cout lets the stream's exception leave a call, before its pause.
 //
 // C++17 or later. The names are global, as the system's own.
 #ifndef ODDRUN_CONSOLE_CONSOLE_H_
