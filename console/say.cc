@@ -14,9 +14,9 @@
 // symbol libstdc++ defines it under, _ZSt4cout: the Itanium C++ ABI's name
 // of std::cout, which ELF targets and 64-bit mingw-w64 (its one underscore-
 // free Windows target) both use; 32-bit Windows would prefix an underscore,
-// so it takes the #else. The declaration must match libstdc++'s own
-// (an std::ostream object), which its <ostream> fixes. Guarded by the tests
-// library.no_start_up_code (no initialiser in any object) and
+// so it takes the #else. The declaration must say what libstdc++ defines
+// there, an object of type std::ostream (see its <iostream>). Guarded by the
+// tests library.no_start_up_code (no initialiser in any object) and
 // consumer.subdirectory's early program (output from a static initialiser).
 // Delete it, keeping the #else, once the oldest supported libstdc++ is 13.
 #if defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE < 13 && \
@@ -44,8 +44,8 @@ std::ostream& out() {
   return named_stream();
 }
 
-// Keeps errno as the caller left it: the writes and the platform's calls may
-// set it, and a call promises nothing about it.
+// Puts errno back as the caller left it when a call ends: the writes and the
+// platform's calls may set it, and a call promises to leave it alone.
 class ErrnoKept {
  public:
   ErrnoKept() = default;
