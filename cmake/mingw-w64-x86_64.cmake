@@ -24,6 +24,16 @@ endif()
 
 find_program(ODDRUN_WINE NAMES wine)
 if(ODDRUN_WINE)
+  # The folders of the build's own DLLs and of the C++ runtime's, looked up
+  # once here rather than at each run.
+  set(oddrun_dll_dirs ${CMAKE_BINARY_DIR})
+  foreach(dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+      OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(found "${found}" DIRECTORY)
+    get_filename_component(found "${found}" REALPATH)
+    string(APPEND oddrun_dll_dirs ":${found}")
+  endforeach()
   set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
-      ODDRUN_WINE_DLL_DIRS=${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_LIST_DIR}/wine-run)
+      ODDRUN_WINE_DLL_DIRS=${oddrun_dll_dirs} ${CMAKE_CURRENT_LIST_DIR}/wine-run)
 endif()
