@@ -516,4 +516,4 @@ CASES = {
 if __name__ == "__main__":
     sys.exit(harness.main(
         harness.in_temporary_folders(CASES),
-        __doc__, harness.BUILD_OPTIONS + [(["--from-source-only"], {"action": "store_true"})]))
+        __doc__, harness.BUILD_OPTIONS))
