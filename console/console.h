@@ -4,8 +4,12 @@
 // formatted write would. The functions flush nothing themselves.
 //
 // A pause is in seconds. It becomes pause * 1000.0 milliseconds truncated
-// toward zero; NaN and negative pauses sleep 0 ms, and anything at or above
-// 4294967295 ms sleeps 4294967294 ms. The sleep happens even when it is 0 ms.
+// toward zero (ysay divides the product by the text's length first), each
+// step rounded to double as IEEE double arithmetic rounds it: the counts are
+// the same on every target, whatever precision its floating-point unit
+// keeps (0.3 s over 3 bytes is 100 ms each, 0.7 s is 700 ms). NaN and
+// negative pauses sleep 0 ms, and anything at or above 4294967295 ms sleeps
+// 4294967294 ms. The sleep happens even when it is 0 ms.
 //
 // Linking these functions runs nothing before main and changes no setting of
 // the process. A call writes through std::cout, and works before main too,

@@ -1,6 +1,8 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <ostream>
 
@@ -69,18 +71,71 @@ void write(std::string_view bytes) {
   }
 }
 
-// A count of milliseconds as the sleep takes it (see console.h).
-std::uint32_t whole_ms(double ms) {
-  // Written as "not above zero" so that NaN, which compares false with
-  // everything, lands here too.
-  if (!(ms > 0.0)) {
+// `x` as a double. A floating-point unit may hold a result at more precision
+// than a double's between operations (the 387 unit of 32-bit x86 keeps 64
+// bits of mantissa, and GCC does not round it even at an assignment in
+// C++); a value read back from a volatile double is a double. Elsewhere it
+// changes nothing.
+double as_double(double x) {
+  const volatile double stored = x;
+  return stored;
+}
+
+// `a / b` rounded once to the nearest double, ties to even, as IEEE division
+// gives it, for finite a >= b >= 1. A unit that divides at more precision
+// and then rounds to double may land one unit in the last place away
+// (double rounding). q is then still one of the two doubles around the
+// quotient, so the remainder a - q * b is a double, and a fused multiply-add
+// gives it exactly; it says which side of the midpoint the quotient lies.
+double quotient(double a, double b) {
+  const double q = as_double(a / b);
+  const double remainder = as_double(std::fma(-q, b, a));
+  if (remainder == 0.0) {
+    return q;
+  }
+  const double toward = remainder > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
+  const double next = std::nextafter(q, toward);
+  // b times half the gap to the neighbour: a power of two times b, exact.
+  const double half_gap = as_double(b * (std::fabs(next - q) * 0.5));
+  const double off = std::fabs(remainder);
+  if (off < half_gap) {
+    return q;
+  }
+  if (off > half_gap) {
+    return next;
+  }
+  // A tie: the one whose last bit of mantissa is 0.
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &q, sizeof bits);
+  return (bits & 1U) == 0 ? q : next;
+}
+
+// A pause of `seconds` shared by `bytes` bytes (1 for say), as the count of
+// milliseconds the sleep takes (see console.h): seconds * 1000.0, then
+// divided by the count of bytes, each step rounded to double as IEEE double
+// arithmetic does on every target, then truncated toward zero. The product
+// of a double and 1000 (7 significant bits) has at most 60 significant
+// bits, so a unit that keeps 64 holds it exactly and as_double rounds it
+// once; the quotient is rounded once by quotient().
+std::uint32_t whole_ms(double seconds, std::size_t bytes) {
+  constexpr std::uint32_t kLongest = 4294967294U;  // 0xFFFFFFFF: "forever"
+  const double total = as_double(seconds * 1000.0);
+  const double count = as_double(static_cast<double>(bytes));
+  // Written as "not at least the count" so that NaN, which compares false
+  // with everything, lands here too, with negative and zero pauses. A total
+  // below the count gives a share below 1 (a quotient of doubles a < b
+  // rounds below 1), so 0 ms.
+  if (!(total >= count)) {
     return 0;
   }
-  // 0xFFFFFFFF means "forever" to the Windows sleep.
-  if (ms >= 4294967295.0) {
-    return 4294967294U;
+  if (std::isinf(total)) {
+    return kLongest;
   }
-  return static_cast<std::uint32_t>(ms);  // in range: truncates toward zero
+  const double share = quotient(total, count);
+  if (share >= 4294967295.0) {
+    return kLongest;
+  }
+  return static_cast<std::uint32_t>(share);  // in range: truncates toward zero
 }
 
 // The pause after a value: lets the platform show what was written, then
@@ -98,7 +153,7 @@ void end_line(bool line_end) {
 
 // What every form of say does after writing its value.
 void pause_then_end(double pause, bool line_end) {
-  pause_ms(whole_ms(pause * 1000.0));
+  pause_ms(whole_ms(pause, 1));
   end_line(line_end);
 }
 
@@ -143,8 +198,7 @@ void ysay(std::string text, double pause, bool line_end) {
   } else {
     // Multiply first, then divide, then truncate once: every byte gets the
     // same count, and the truncation loses under 1 ms per byte.
-    const std::uint32_t each =
-        whole_ms(pause * 1000.0 / static_cast<double>(text.size()));
+    const std::uint32_t each = whole_ms(pause, text.size());
     for (const char& byte : text) {
       write(std::string_view(&byte, 1));
       pause_ms(each);
