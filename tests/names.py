@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the names a built library defines for its callers.
 
-Usage: names.py NM OBJDUMP LIBRARY
+Usage: names.py NM OBJDUMP READELF LIBRARY
 
 Every function or object the library offers others to link is one of the
 four global names or, in a static library only, in oddrun::platform (the
@@ -10,6 +10,12 @@ included. For a static archive, that is what nm lists as defined and
 global (T, D, B); for a shared object, its dynamic symbols (nm -D); for a
 DLL, its export table (objdump -p). Names are checked as the Itanium C++
 ABI spells them, which ELF targets and mingw-w64 share.
+
+A name a caller could not bind to its own definition does not count: one
+the compiler makes for itself in every object that needs it, hidden and
+alone in a COMDAT group of its own, so that the linker keeps one copy of
+all of them (the position-independent code helpers __x86.get_pc_thunk.* of
+32-bit x86). Every name oddrun's sources define is in no such group.
 """
 import re
 import subprocess
@@ -23,7 +29,19 @@ def run(*command):
     return subprocess.run(command, check=True, capture_output=True, text=True).stdout
 
 
-def offered(nm, objdump, library):
+def compiler_helpers(readelf, archive):
+    """Names that are hidden and the signature of a COMDAT group (ELF)."""
+    groups = set(re.findall(r"^COMDAT group section \[\s*\d+\] `[^']*' \[([^\]]+)\]",
+                            run(readelf, "-gW", archive), re.M))
+    hidden = set()
+    for line in run(readelf, "-sW", archive).splitlines():
+        fields = line.split()
+        if len(fields) == 8 and fields[5] == "HIDDEN":
+            hidden.add(fields[7])
+    return groups & hidden
+
+
+def offered(nm, objdump, readelf, library):
     """The names the library offers, and the pattern they must match."""
     if library.endswith(".dll"):
         table = run(objdump, "-p", library).split("[Ordinal/Name Pointer] Table", 1)[-1]
@@ -33,14 +51,18 @@ def offered(nm, objdump, library):
     listing = run(nm, *(["-D"] if shared else []), "--defined-only", "--extern-only", library)
     fields = [line.split() for line in listing.splitlines()]
     names = [f[2] for f in fields if len(f) == 3 and f[1] in "TDB"]
+    formats = re.findall(r"file format (\S+)", run(objdump, "-f", library))
+    if not shared and formats and all(f.startswith("elf") for f in formats):
+        helpers = compiler_helpers(readelf, library)
+        names = [name for name in names if name not in helpers]
     return names, API if shared else f"{API}|{PLATFORM}"
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
-    nm, objdump, library = sys.argv[1:]
-    names, allowed = offered(nm, objdump, library)
+    nm, objdump, readelf, library = sys.argv[1:]
+    names, allowed = offered(nm, objdump, readelf, library)
     names = sorted(set(names))
     leaked = [name for name in names if not re.match(allowed, name)]
     for name in leaked:
