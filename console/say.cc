@@ -93,7 +93,8 @@ double quotient(double a, double b) {
   if (remainder == 0.0) {
     return q;
   }
-  const double toward = remainder > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
+  const double toward =
+      remainder > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
   const double next = std::nextafter(q, toward);
   // b times half the gap to the neighbour: a power of two times b, exact.
   const double half_gap = as_double(b * (std::fabs(next - q) * 0.5));
