@@ -41,6 +41,17 @@ inline FuzzCall split(const std::uint8_t* data, std::size_t size) {
   return call;
 }
 
+// `x` as a double: the product or quotient of doubles as IEEE double
+// arithmetic rounds it, where a floating-point unit keeps more precision
+// between steps (the 387 unit of 32-bit x86). A quotient this rounds twice
+// (64 bits of mantissa, then 53) can differ in its last bit; that changes a
+// count only for texts of 1024 bytes or more at a pause within a few units
+// in the last place of a whole share.
+inline double stored(double x) {
+  const volatile double kept = x;
+  return kept;
+}
+
 // The count a sleep must be given for `ms` milliseconds: truncated toward
 // zero, 0 for NaN and negatives, 4294967294 at or above 4294967295.
 inline std::uint32_t expected_ms(double ms) {

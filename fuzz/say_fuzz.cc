@@ -14,6 +14,7 @@ using oddrun::fuzzing::expected_ms;
 using oddrun::fuzzing::FuzzCall;
 using oddrun::fuzzing::require;
 using oddrun::fuzzing::split;
+using oddrun::fuzzing::stored;
 using oddrun::testing::Recorder;
 
 namespace {
@@ -64,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   require(recorder.out() == value_bytes + (call.line_end ? "\n" : ""));
   require(recorder.sleeps().size() == 1);
   require(recorder.sleeps()[0].after_bytes == value_bytes.size());
-  require(recorder.sleeps()[0].ms == expected_ms(call.pause * 1000.0));
+  require(recorder.sleeps()[0].ms == expected_ms(stored(call.pause * 1000.0)));
   return 0;
 }

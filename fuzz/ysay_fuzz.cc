@@ -11,6 +11,7 @@ using oddrun::fuzzing::expected_ms;
 using oddrun::fuzzing::FuzzCall;
 using oddrun::fuzzing::require;
 using oddrun::fuzzing::split;
+using oddrun::fuzzing::stored;
 using oddrun::testing::Recorder;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -22,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   require(recorder.out() == text + (call.line_end ? "\n" : ""));
   require(recorder.sleeps().size() == text.size());
   const std::uint32_t each =
-      text.empty()
-          ? 0
-          : expected_ms(call.pause * 1000.0 / static_cast<double>(text.size()));
+      text.empty() ? 0
+                   : expected_ms(stored(stored(call.pause * 1000.0) /
+                                        static_cast<double>(text.size())));
   for (std::size_t i = 0; i < recorder.sleeps().size(); ++i) {
     require(recorder.sleeps()[i].after_bytes == i + 1);
     require(recorder.sleeps()[i].ms == each);
