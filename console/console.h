@@ -46,6 +46,12 @@
 namespace oddrun::detail {
 template <typename T>
 struct is_text;  // which types are texts; defined below
+// Whether an argument deduced as T (a forwarding reference's T: U& for an
+// lvalue of U, U for an rvalue) is a text: its type without the reference.
+// Not std::remove_cvref_t, which would take the volatile off the elements
+// of a volatile char array.
+template <typename T>
+using is_text_arg = is_text<std::remove_reference_t<T>>;
 }  // namespace oddrun::detail
 
 // Writes every byte of `text` (NUL included), pauses, then writes "\n" if
@@ -67,11 +73,12 @@ ODDRUN_API void ysay(std::string text, double pause, bool line_end);
 
 // Texts of other types reach the std::string forms through the templates
 // below. The first of these routes that fits a type wins:
-//   1. const char* and char*: the bytes up to the first NUL; a null pointer
-//      is an empty text;
+//   1. const char* and char*, const or volatile themselves: the bytes up to
+//      the first NUL; a null pointer is an empty text;
 //   2. a char array with its bound, string literals included: the bytes up
 //      to its first NUL, or all of it when it holds none (never past its
-//      end); one declared without its bound takes route 5;
+//      end); one declared without its bound takes route 3, which gives
+//      the bytes up to its first NUL too;
 //   3. a type that converts to std::string_view: every byte of the view,
 //      NUL included;
 //   4. a type that converts to std::string: every byte of the string;
@@ -83,23 +90,24 @@ ODDRUN_API void ysay(std::string text, double pause, bool line_end);
 // point, signed and unsigned char and arrays of them, volatile char arrays,
 // wide, UTF-8 (C++20), UTF-16 and UTF-32 texts, nullptr)
 // is refused at compile time instead of being narrowed or reinterpreted;
-// ysay also refuses integers, chars and bools. A refused call picks one of
-// the deleted overloads below, so a requires-expression or std::is_invocable
-// says no to it, and the compiler's note shows the line that says what the
-// form takes.
+// ysay also refuses integers, chars and bools. So is each of them const or
+// volatile, as an lvalue or an rvalue: the templates take every value
+// category. A refused call picks one of the deleted overloads below, so a
+// requires-expression or std::is_invocable says no to it, and the
+// compiler's note shows the line that says what the form takes.
 // (Before C++20 a u8 literal is a char array, and so a text.)
 template <typename T,
-          std::enable_if_t<oddrun::detail::is_text<T>::value, int> = 0>
-void say(const T& text, double pause, bool line_end);
+          std::enable_if_t<oddrun::detail::is_text_arg<T>::value, int> = 0>
+void say(T&& text, double pause, bool line_end);
 template <typename T,
-          std::enable_if_t<oddrun::detail::is_text<T>::value, int> = 0>
-void ysay(const T& text, double pause, bool line_end);
+          std::enable_if_t<oddrun::detail::is_text_arg<T>::value, int> = 0>
+void ysay(T&& text, double pause, bool line_end);
 
 // clang-format off
-template <typename T, std::enable_if_t<!oddrun::detail::is_text<T>::value, int> = 0>
-void say(const T&, double, bool) = delete;  // say takes a text (std::string, a C string, std::string_view or a type that converts to one), a std::int32_t, a char or a bool; convert other values explicitly
-template <typename T, std::enable_if_t<!oddrun::detail::is_text<T>::value, int> = 0>
-void ysay(const T&, double, bool) = delete;  // ysay takes a text (std::string, a C string, std::string_view or a type that converts to one); convert other values explicitly
+template <typename T, std::enable_if_t<!oddrun::detail::is_text_arg<T>::value, int> = 0>
+void say(T&&, double, bool) = delete;  // say takes a text (std::string, a C string, std::string_view or a type that converts to one), a std::int32_t, a char or a bool; convert other values explicitly
+template <typename T, std::enable_if_t<!oddrun::detail::is_text_arg<T>::value, int> = 0>
+void ysay(T&&, double, bool) = delete;  // ysay takes a text (std::string, a C string, std::string_view or a type that converts to one); convert other values explicitly
 // clang-format on
 
 // End of public API. What follows is for the definitions above and may
@@ -107,9 +115,11 @@ void ysay(const T&, double, bool) = delete;  // ysay takes a text (std::string, 
 
 namespace oddrun::detail {
 
+// A pointer to char or const char, itself const or volatile or neither.
 template <typename T>
 inline constexpr bool is_char_pointer =
-    std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
+    std::is_same_v<std::remove_cv_t<T>, const char*> ||
+    std::is_same_v<std::remove_cv_t<T>, char*>;
 
 // Arrays of char and const char with a bound; not volatile ones, whose bytes
 // a std::string cannot be made from.
@@ -159,14 +169,18 @@ std::string text_of(const T& value) {
 
 }  // namespace oddrun::detail
 
-template <typename T, std::enable_if_t<oddrun::detail::is_text<T>::value, int>>
-void say(const T& text, double pause, bool line_end) {
-  say(oddrun::detail::text_of(text), pause, line_end);
+template <typename T,
+          std::enable_if_t<oddrun::detail::is_text_arg<T>::value, int>>
+void say(T&& text, double pause, bool line_end) {
+  say(oddrun::detail::text_of<std::remove_reference_t<T>>(text), pause,
+      line_end);
 }
 
-template <typename T, std::enable_if_t<oddrun::detail::is_text<T>::value, int>>
-void ysay(const T& text, double pause, bool line_end) {
-  ysay(oddrun::detail::text_of(text), pause, line_end);
+template <typename T,
+          std::enable_if_t<oddrun::detail::is_text_arg<T>::value, int>>
+void ysay(T&& text, double pause, bool line_end) {
+  ysay(oddrun::detail::text_of<std::remove_reference_t<T>>(text), pause,
+       line_end);
 }
 
 #endif  // C++17 or later

@@ -9,6 +9,7 @@
 #include <locale>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -37,6 +38,9 @@ TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
   std::array<char, 4> mutable_text = {"mut"};
   const char* null_text = nullptr;
   char* null_mutable_text = nullptr;
+  const char* volatile null_volatile_text = nullptr;
+  char* const volatile null_const_volatile_text = nullptr;
+  const char* volatile volatile_text = "vo";
   static constexpr std::string_view kBuffer = "abcdef";
   // Arrays of a caller's: one with no NUL, one with a NUL inside.
   char unterminated[3] = {'a', 'b', 'c'};     // NOLINT: plain arrays' route
@@ -60,6 +64,14 @@ TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
       {"null C string is empty", [&] { say(null_text, 0.0, true); }, "[0]\n"},
       {"null mutable C string is empty",
        [&] { say(null_mutable_text, 0.0, true); }, "[0]\n"},
+      {"null volatile C string is empty",
+       [&] { say(null_volatile_text, 0.0, true); }, "[0]\n"},
+      {"null volatile C string as an rvalue is empty",
+       [&] { say(std::move(null_volatile_text), 0.0, true); }, "[0]\n"},
+      {"null const volatile C string is empty",
+       [&] { say(null_const_volatile_text, 0.0, true); }, "[0]\n"},
+      {"volatile C string as an rvalue is its bytes",
+       [&] { say(std::move(volatile_text), 0.0, false); }, "vo[0]"},
       {"string_view", [] { say(std::string_view("view"), 0.0, false); },
        "view[0]"},
       {"string_view with NUL inside",

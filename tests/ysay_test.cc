@@ -7,6 +7,7 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -24,6 +25,8 @@ TEST(Ysay, TypesEachByteThenItsPauseThenTheLineEnd) {
   const char* null_text = nullptr;
   std::array<char, 3> mutable_text = {"ab"};
   char* null_mutable_text = nullptr;
+  const char* volatile null_volatile_text = nullptr;
+  char* const volatile null_const_volatile_text = nullptr;
   static constexpr std::string_view kBuffer = "abcdef";
   const double nan = std::numeric_limits<double>::quiet_NaN();
   char unterminated[2] = {'x', 'y'};  // NOLINT: the route for plain arrays
@@ -43,6 +46,12 @@ TEST(Ysay, TypesEachByteThenItsPauseThenTheLineEnd) {
        "a[0]b[0]"},
       {"null mutable C string", [&] { ysay(null_mutable_text, 1.0, true); },
        "\n"},
+      {"null volatile C string", [&] { ysay(null_volatile_text, 1.0, true); },
+       "\n"},
+      {"null volatile C string as an rvalue",
+       [&] { ysay(std::move(null_volatile_text), 1.0, true); }, "\n"},
+      {"null const volatile C string",
+       [&] { ysay(null_const_volatile_text, 1.0, true); }, "\n"},
       {"char array without NUL",  // NOLINTNEXTLINE(modernize-avoid-c-arrays)
        [&] { ysay(unterminated, 0.0, false); }, "x[0]y[0]"},
       {"string_view", [] { ysay(std::string_view("ok"), 0.0, false); },

@@ -1,8 +1,9 @@
 // Compiled, never run, at C++17 and C++20 with each compiler. This file is
 // the one list of the routing probes: tests/CMakeLists.txt reads the names
 // in REFUSED_CALLS below and registers one test per name.
-//   -DPROBE=NAME     one refused call, which must fail to compile with the
-//                    message of its form's deleted overload;
+//   -DPROBE=NAME     one refused type, called as an lvalue and as an rvalue:
+//                    both calls must fail to compile, each with the message
+//                    of its form's deleted overload (so the message twice);
 //   -DPROBE_ACCEPTED every accepted call, which must compile, and the
 //                    table of what a requires-expression (C++20),
 //                    std::is_invocable and a detection trait say of each
@@ -36,66 +37,82 @@ using oddrun::testing::Named;
 using oddrun::testing::Owned;
 
 // X(function, NAME, argument type): calls that must not compile.
-#define REFUSED_CALLS(X)                              \
-  X(say, LONG, long)                                  \
-  X(say, UNSIGNED, unsigned)                          \
-  X(say, INT64, std::int64_t)                         \
-  X(say, SIZE_T, std::size_t)                         \
-  X(say, SHORT, short)                                \
-  X(say, ENUM, Colour)                                \
-  X(say, DOUBLE, double)                              \
-  X(say, FLOAT, float)                                \
-  X(say, UNSIGNED_CHAR, unsigned char)                \
-  X(say, SIGNED_CHAR, signed char)                    \
-  X(say, UNSIGNED_CHAR_TEXT, unsigned char[4])        \
-  X(say, SIGNED_CHAR_TEXT, const signed char[4])      \
-  X(say, VOLATILE_TEXT, volatile char[4])             \
-  X(say, CONST_VOLATILE_TEXT, const volatile char[4]) \
-  X(say, UTF8_TEXT, Utf8Text)                         \
-  X(say, WIDE_TEXT, const wchar_t[5])                 \
-  X(say, UTF16_TEXT, const char16_t[6])               \
-  X(say, UTF32_TEXT, const char32_t[6])               \
-  X(say, NULLPTR, std::nullptr_t)                     \
-  X(ysay, YSAY_INT, int)                              \
-  X(ysay, YSAY_CHAR, char)                            \
-  X(ysay, YSAY_BOOL, bool)                            \
-  X(ysay, YSAY_LONG, long)                            \
+#define REFUSED_CALLS(X)                                 \
+  X(say, LONG, long)                                     \
+  X(say, UNSIGNED, unsigned)                             \
+  X(say, INT64, std::int64_t)                            \
+  X(say, SIZE_T, std::size_t)                            \
+  X(say, SHORT, short)                                   \
+  X(say, ENUM, Colour)                                   \
+  X(say, DOUBLE, double)                                 \
+  X(say, FLOAT, float)                                   \
+  X(say, UNSIGNED_CHAR, unsigned char)                   \
+  X(say, SIGNED_CHAR, signed char)                       \
+  X(say, UNSIGNED_CHAR_TEXT, unsigned char[4])           \
+  X(say, SIGNED_CHAR_TEXT, const signed char[4])         \
+  X(say, VOLATILE_TEXT, volatile char[4])                \
+  X(say, CONST_VOLATILE_TEXT, const volatile char[4])    \
+  X(say, UTF8_TEXT, Utf8Text)                            \
+  X(say, WIDE_TEXT, const wchar_t[5])                    \
+  X(say, UTF16_TEXT, const char16_t[6])                  \
+  X(say, UTF32_TEXT, const char32_t[6])                  \
+  X(say, NULLPTR, std::nullptr_t)                        \
+  X(say, CONST_SHORT, const short)                       \
+  X(say, VOLATILE_SHORT, volatile short)                 \
+  X(say, VOLATILE_SIGNED_CHAR, volatile signed char)     \
+  X(say, VOLATILE_UNSIGNED_CHAR, volatile unsigned char) \
+  X(say, VOLATILE_INT8, volatile std::int8_t)            \
+  X(say, VOLATILE_WIDE_CHAR, volatile wchar_t)           \
+  X(say, VOLATILE_CHAR16, volatile char16_t)             \
+  X(say, VOLATILE_ENUM, volatile Colour)                 \
+  X(say, VOLATILE_NULLPTR, volatile std::nullptr_t)      \
+  X(ysay, YSAY_INT, int)                                 \
+  X(ysay, YSAY_CHAR, char)                               \
+  X(ysay, YSAY_BOOL, bool)                               \
+  X(ysay, YSAY_LONG, long)                               \
+  X(ysay, YSAY_NULLPTR, std::nullptr_t)                  \
+  X(ysay, YSAY_VOLATILE_CHAR, volatile char)             \
   X(ysay, YSAY_VOLATILE_TEXT, volatile char[4])
 
 // X(function, argument type): calls that must compile.
-#define ACCEPTED_CALLS(X)   \
-  X(say, std::string)       \
-  X(say, const char*)       \
-  X(say, char*)             \
-  X(say, char[2])           \
-  X(say, const char[2])     \
-  X(say, std::string_view)  \
-  X(say, Named)             \
-  X(say, Owned)             \
-  X(say, Both)              \
-  X(say, CText)             \
-  X(say, std::int32_t)      \
-  X(say, char)              \
-  X(say, bool)              \
-  X(ysay, std::string)      \
-  X(ysay, const char*)      \
-  X(ysay, char*)            \
-  X(ysay, char[2])          \
-  X(ysay, const char[2])    \
-  X(ysay, std::string_view) \
-  X(ysay, Named)            \
-  X(ysay, Owned)            \
-  X(ysay, Both)             \
-  X(ysay, CText)
+#define ACCEPTED_CALLS(X)       \
+  X(say, std::string)           \
+  X(say, const char*)           \
+  X(say, char*)                 \
+  X(say, char[2])               \
+  X(say, const char[2])         \
+  X(say, std::string_view)      \
+  X(say, Named)                 \
+  X(say, Owned)                 \
+  X(say, Both)                  \
+  X(say, CText)                 \
+  X(say, std::int32_t)          \
+  X(say, char)                  \
+  X(say, bool)                  \
+  X(say, const char* volatile)  \
+  X(say, char* const volatile)  \
+  X(ysay, std::string)          \
+  X(ysay, const char*)          \
+  X(ysay, char*)                \
+  X(ysay, char[2])              \
+  X(ysay, const char[2])        \
+  X(ysay, std::string_view)     \
+  X(ysay, Named)                \
+  X(ysay, Owned)                \
+  X(ysay, Both)                 \
+  X(ysay, CText)                \
+  X(ysay, const char* volatile) \
+  X(ysay, char* const volatile)
 
 #if defined(PROBE)
 // Every refused call as a template, so that only the one named by PROBE is
-// instantiated and checked.
+// instantiated and checked: the value as an lvalue, then as an rvalue.
 #define DEFINE_PROBE(function, name, type)          \
   template <int N>                                  \
   void probe_##name() {                             \
     std::conditional_t<N == 0, type, type> value{}; \
     function(value, 0, true);                       \
+    function(std::move(value), 0, true);            \
   }
 REFUSED_CALLS(DEFINE_PROBE)
 #define INSTANTIATE(name) template void probe_##name<0>();
@@ -192,8 +209,8 @@ concept ysay_requires = requires(T&& value) {
 #define REQUIRES(function, type) function##_detected<type>
 #endif
 
-// Each question asked of an lvalue of the type and of an rvalue (for an
-// array, whose rvalue cannot be made here, of an lvalue again).
+// Each question asked of an lvalue of the type and of an rvalue (an xvalue:
+// std::declval<T>() is a T&&, for an array too).
 #define EXPECT_VIABLE_AS(function, type, argument, viable)                  \
   static_assert(function##_detected<argument> == (viable),                  \
                 #function "(" #type "): the detection trait is wrong");     \
@@ -201,11 +218,9 @@ concept ysay_requires = requires(T&& value) {
                 #function "(" #type "): std::is_invocable is wrong");       \
   static_assert(REQUIRES(function, argument) == (viable),                   \
                 #function "(" #type "): the requires-expression is wrong");
-template <typename T>
-using rvalue_of = std::conditional_t<std::is_array_v<T>, T&, T>;
 #define EXPECT_VIABLE(function, type, viable)                                 \
   EXPECT_VIABLE_AS(function, type, std::add_lvalue_reference_t<type>, viable) \
-  EXPECT_VIABLE_AS(function, type, rvalue_of<type>, viable)
+  EXPECT_VIABLE_AS(function, type, type, viable)
 #define EXPECT_REFUSED(function, name, type) \
   EXPECT_VIABLE(function, type, false)
 #define EXPECT_ACCEPTED(function, type) EXPECT_VIABLE(function, type, true)
