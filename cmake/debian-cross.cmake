@@ -3,6 +3,7 @@
 # ODDRUN_DEBIAN_ARCH to the architecture's Debian name (arm64, i386, s390x,
 # ...). The GNU triplet, the processor and the emulator are derived from
 # that name by dpkg-architecture, so no architecture is listed here.
+set(ODDRUN_DEBIAN_ARCH "" CACHE STRING "The Debian architecture to build for (arm64, i386, s390x)")
 if(NOT ODDRUN_DEBIAN_ARCH)
   message(FATAL_ERROR "set ODDRUN_DEBIAN_ARCH to a Debian architecture name (arm64, i386, s390x)")
 endif()

@@ -15,6 +15,7 @@ scratch (label docs, a suite of their own): they run the commands with
 bash in a copy of the checkout, with HOME in the scratch folder so that
 `~` is too.
 """
+import glob
 import os
 import re
 import sys
@@ -177,14 +178,17 @@ def every_command_case(opts, tmp):
                                     f"{', '.join(CALLER_CMAKE)}")
         elif language not in ("sh", "cpp", "cmake"):
             problems.append(f"a block of {language or 'no language'!r} under {where}")
-    with open(os.path.join(opts.source, "CMakeLists.txt")) as lists:
-        text = lists.read()
+    # The project's options, and the settings of the toolchain files.
+    text = ""
+    for lists in ["CMakeLists.txt"] + sorted(glob.glob(os.path.join(opts.source, "cmake", "*.cmake"))):
+        with open(os.path.join(opts.source, lists)) as declarations:
+            text += declarations.read()
     declared = set(re.findall(r"\boption\(\s*(ODDRUN_[A-Z_]+)", text))
     declared |= set(re.findall(r"\bset\(\s*(ODDRUN_[A-Z_]+)\b[^)]*\bCACHE\b", text))
     with open(os.path.join(opts.source, "CONTRIBUTING.md")) as guide:
         named = set(re.findall(r"`(ODDRUN_[A-Z_]+)`", guide.read()))
     problems += [f"CONTRIBUTING.md does not name {o}" for o in sorted(declared - named)]
-    problems += [f"CONTRIBUTING.md names {o}, which CMakeLists.txt does not have"
+    problems += [f"CONTRIBUTING.md names {o}, which neither CMakeLists.txt nor cmake/ declares"
                  for o in sorted(named - set(re.findall(r"\bODDRUN_[A-Z_]+\b", text)))]
     problems += [f"{name} states the version {opts.version}; generate it from project(VERSION)"
                  for name in version_copies(opts)]
