@@ -89,8 +89,10 @@ def packages_case(opts, tmp):
     dpkg = (f"dpkg --root={root} --force-not-root --force-depends --force-script-chrootless "
             f"--log=/dev/null --install")
     shell(apt.replace("apt-get install", dpkg, 1), checkout, env)
+    # The host's multiarch folder, as dpkg names it.
+    multiarch = harness.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"]).out.decode().strip()
     for path in ("usr/bin/oddrun", "usr/include/oddrun/console/console.h",
-                 "usr/include/oddrun/util/util.h", "usr/lib/x86_64-linux-gnu/liboddrun.so.1"):
+                 "usr/include/oddrun/util/util.h", f"usr/lib/{multiarch}/liboddrun.so.1"):
         check(os.path.isfile(os.path.join(root, path)), f"{apt!r} installed no /{path}")
     return f"{workflow!r}, then {apt!r} through dpkg --root: both packages installed"
 
