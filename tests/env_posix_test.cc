@@ -185,6 +185,26 @@ TEST(SleepMs, EndsNoEarlierThanItsDeadlineToTheNanosecond) {
   }
 }
 
+// The CPU time of the calling thread, in nanoseconds: what it spent
+// running, which a loaded machine does not raise (it only delays it).
+std::int64_t thread_cpu_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// A pause of over a second sleeps, as a shorter one does: the thread runs
+// only for its awake end (200 us) and the calls around it, not for the
+// part above a whole second (a span that nanosleep refused would be
+// retried on the clock, spinning).
+TEST(SleepMs, PastASecondSleepsRatherThanSpins) {
+  const std::int64_t before = thread_cpu_ns();
+  sleep_ms(1500);
+  const std::int64_t ran = thread_cpu_ns() - before;
+  EXPECT_LT(ran, 50000000) << "a 1500 ms pause ran the thread for "
+                           << ran / 1000 << " us";
+}
+
 TEST(SleepMs, BlocksOncePerPause) {
   SKIP_WITHOUT_THREAD_COUNTS();
   const long before = voluntary_switches();
