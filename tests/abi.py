@@ -8,7 +8,9 @@ compares that with RECORD (doc/liboddrun.abi). A symbol removed, or one
 whose signature changed, is an incompatible change: with the same SONAME
 the check fails. A new SONAME passes, saying that the record is to be
 renewed (CONTRIBUTING.md, Releasing); added symbols pass. SUPPRESSIONS
-names what abidiff leaves out.
+names what abidiff leaves out. The record is of one architecture's build
+(x86-64's); a library of another is not compared, and the check says so
+and skips (exit 77).
 """
 import re
 import subprocess
@@ -19,9 +21,13 @@ INCOMPATIBLE = 8  # abidiff's exit status bits: 4 a change, 8 an incompatible on
 ERROR = 1 | 2
 
 
-def soname(text):
-    found = re.search(r"soname='([^']*)'", text)
+def attribute(name, text):
+    found = re.search(rf"\b{name}='([^']*)'", text)
     return found.group(1) if found else None
+
+
+def soname(text):
+    return attribute("soname", text)
 
 
 def main():
@@ -31,8 +37,13 @@ def main():
     current = subprocess.run(["abidw", "--no-corpus-path", "--no-comp-dir-path", "--no-show-locs",
                               library], check=True, capture_output=True, text=True).stdout
     with open(record) as recorded:
-        before = soname(recorded.read())
+        recorded_text = recorded.read()
+    before = soname(recorded_text)
     now = soname(current)
+    recorded_arch, arch = attribute("architecture", recorded_text), attribute("architecture", current)
+    if recorded_arch != arch:
+        print(f"skipped: {record} records a {recorded_arch} build; {library} is {arch}")
+        return 77
     if before != now:
         print(f"ok the SONAME is now {now}, not {before}: renew {record} for it")
         return 0
