@@ -456,6 +456,32 @@ def configurations_case(opts, tmp):
             f"{', '.join(linked)}, each builds a program that runs")
 
 
+def changelog_case(opts, tmp):
+    """A copy of the checkout whose changelog begins with an entry for
+    another version than project(VERSION)'s: configuring it stops, saying
+    that the entry for this version is missing, so that no package ships
+    another release's entry on top."""
+    major, minor, patch = (int(part) for part in opts.version.split("."))
+    other = f"{major}.{minor}.{patch + 1}"
+    checkout = os.path.join(tmp, "oddrun")
+    harness.copy_checkout(opts.source, checkout)
+    changelog = os.path.join(checkout, "doc", "changelog.in")
+    with open(changelog) as entries:
+        text = entries.read()
+    top = f"oddrun ({opts.version}-1) "
+    check(text.startswith(top), f"doc/changelog.in does not begin with {top!r}")
+    with open(changelog, "w") as entries:
+        entries.write(f"oddrun ({other}-1) " + text[len(top):])
+    result = capture("cmake", "-S", checkout, "-B", os.path.join(tmp, "build"), "-G", "Ninja",
+                     f"-DCMAKE_CXX_COMPILER={opts.compiler}")
+    said = " ".join((result.stdout + result.stderr).split())
+    expected = f"not with an entry for {opts.version}"
+    check(result.returncode != 0 and expected in said,
+          f"configuring with a changelog for {other} on top exited {result.returncode}, "
+          f"saying: {said[-800:]}")
+    return f"a changelog that begins with {other}: configuring stops, '{expected}'"
+
+
 def windows_prefix_case(opts, tmp):
     """cmake --install of the Windows build into a prefix (a mingw sysroot,
     say): bin/oddrun.exe, the headers in include/, the library in lib/ and
@@ -482,6 +508,7 @@ CASES = {
     "deb": Case(check=deb_case, where="posix", label="package"),
     "zip": Case(check=zip_case, where="windows", label="package"),
     "configurations": Case(check=configurations_case, where="posix", label="package"),
+    "changelog": Case(check=changelog_case, where="posix", label="package"),
     "windows_prefix": Case(check=windows_prefix_case, where="windows", label="package"),
 }
 

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""The verdicts of tests/abi.py, as a table: a record made of a small shared
+library, against libraries that differ from it in one way each.
+
+Usage: abi_table.py CXX
+
+Each row builds a library with CXX and runs abi.py on it as the build does,
+expecting its exit status and a word of what it says: the same library
+passes; one with a function removed fails; one with a function added
+passes; one with another SONAME passes and says to renew the record; and a
+missing suppressions file fails.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ABI = os.path.join(HERE, "abi.py")
+BASE = "int kept(int x) { return x + 1; }\nint dropped(int x) { return x * 2; }\n"
+ROWS = [
+    # (name, source, SONAME, suppressions exist, status, word in the output)
+    ("the same library", BASE, "libtable.so.1", True, 0, "no change"),
+    ("a function removed", "int kept(int x) { return x + 1; }\n", "libtable.so.1", True, 1,
+     "breaks the ABI"),
+    ("a function added", BASE + "int added(int x) { return x - 1; }\n", "libtable.so.1", True, 0,
+     "compatible additions"),
+    ("another SONAME, a function removed", "int kept(int x) { return x + 1; }\n",
+     "libtable.so.2", True, 0, "renew"),
+    ("no suppressions file", BASE, "libtable.so.1", False, 1, "breaks the ABI"),
+]
+
+
+def build(compiler, source, soname, folder, name):
+    path = os.path.join(folder, name + ".cc")
+    with open(path, "w") as text:
+        text.write(source)
+    library = os.path.join(folder, name + ".so")
+    subprocess.run([compiler, "-shared", "-fPIC", "-g", "-O0", f"-Wl,-soname,{soname}", path,
+                    "-o", library], check=True)
+    return library
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    compiler = sys.argv[1]
+    failed = 0
+    with tempfile.TemporaryDirectory() as folder:
+        base = build(compiler, BASE, "libtable.so.1", folder, "base")
+        record = os.path.join(folder, "record.abi")
+        with open(record, "w") as out:
+            subprocess.run(["abidw", "--no-corpus-path", "--no-comp-dir-path", "--no-show-locs",
+                            base], check=True, stdout=out)
+        suppressions = os.path.join(HERE, "abi.suppr")
+        for index, (name, source, soname, have_suppressions, status, word) in enumerate(ROWS):
+            library = build(compiler, source, soname, folder, f"row{index}")
+            given = suppressions if have_suppressions else os.path.join(folder, "absent.suppr")
+            result = subprocess.run([sys.executable, ABI, record, library, given],
+                                    capture_output=True, text=True)
+            said = result.stdout + result.stderr
+            ok = result.returncode == status and word in said
+            failed += not ok
+            print(f"{'ok  ' if ok else 'FAIL'} {name}: exit {result.returncode} (want {status}), "
+                  f"{'says' if word in said else 'does not say'} {word!r}")
+            if not ok:
+                print("    " + said.strip().replace("\n", "\n    "))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
