@@ -13,7 +13,7 @@
 #include <streambuf>
 
 #include "platform/env.h"
-#include "platform/env_posix_test_helper.h"
+#include "platform/pause_plan.h"
 
 namespace oddrun::platform {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/env.h"
-#include "platform/env_posix_test_helper.h"
+#include "platform/pause_plan.h"
 
 namespace {
 
