@@ -16,19 +16,19 @@
 // from another file's static initialiser; it leaves errno as it found it.
 // Toward a terminal each value shows before the pause that follows it: a
 // Windows console shows every write at once (unless the caller has called
-// std::ios::sync_with_stdio(false), which gives std::cout a buffer there
-// too: what it holds shows when it fills, at a flush or at exit), and on
-// POSIX, where the C
-// library buffers a terminal, a pause first pushes out C's stdout and the
-// buffer std::cout held at the first pause (pipes and files keep their
-// buffering, and so does a buffer of the caller's put in std::cout later).
-// So std::ios::sync_with_stdio(false) called before the first pause keeps
-// the pacing toward a terminal; called after it, it gives std::cout a new
-// buffer, which is not pushed. A pause never ends before its deadline; on
-// POSIX its last 1/5000 (at most 200 us) is waited out awake, so that it
-// ends on time. A pause may also tune the timer of the thread or process
-// that sleeps. The project's README ("Use from C++") says what this means
-// on each target.
+// std::ios::sync_with_stdio(false), which gives std::cout a buffer there too:
+// what it holds shows when it fills, at a flush or at exit), and on POSIX,
+// where the C library buffers a terminal, a pause first pushes out C's
+// stdout, then std::cout's buffer if it is the standard library's own: with
+// libstdc++, its buffer synced or not, whenever
+// std::ios::sync_with_stdio(false) was called; with another library (whose
+// sync_with_stdio keeps the buffer), the buffer std::cout held at the first
+// pause. A buffer of the caller's own put in std::cout (a file, a string)
+// keeps its buffering, and so do pipes and files. A pause never ends before
+// its deadline; on POSIX its last 1/5000 (at most 200 us) is waited out
+// awake, so that it ends on time. A pause may also tune the timer of the
+// thread or process that sleeps. The project's README ("Use from C++") says
+// what this means on each target.
 //
 // Calls from several threads are as safe as std::cout's own writes: each
 // value's bytes go out in one write (ysay's, a byte a write), and values

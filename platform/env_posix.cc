@@ -15,6 +15,17 @@
 #include "platform/env.h"
 #include "platform/pause_plan.h"
 
+// libstdc++'s own buffers of std::cout: one while it is synced with C's
+// stdio, another once sync_with_stdio(false) has been called. Other
+// standard libraries keep one buffer for std::cout (libc++'s
+// sync_with_stdio changes nothing).
+#if __has_include( \
+    <ext/stdio_filebuf.h>) && __has_include(<ext/stdio_sync_filebuf.h>)
+#include <ext/stdio_filebuf.h>
+#include <ext/stdio_sync_filebuf.h>
+#define ODDRUN_STDIO_BUFFERS 1
+#endif
+
 namespace oddrun::platform {
 namespace {
 
@@ -66,16 +77,33 @@ void sleep_ms(std::uint32_t ms) {
   }
 }
 
+namespace {
+
+// Whether `buffer`, std::cout's at a pause, is the standard library's own
+// rather than one the caller put there (a file, a string), which keeps its
+// buffering. With libstdc++, by its type, synced or not, whenever
+// sync_with_stdio(false) was called; elsewhere, the buffer std::cout held
+// at the first pause.
+bool is_standard_buffer(std::streambuf* buffer) {
+#if defined(ODDRUN_STDIO_BUFFERS)
+  return dynamic_cast<__gnu_cxx::stdio_sync_filebuf<char>*>(buffer) !=
+             nullptr ||
+         dynamic_cast<__gnu_cxx::stdio_filebuf<char>*>(buffer) != nullptr;
+#else
+  static std::streambuf* const first = buffer;
+  return buffer == first;
+#endif
+}
+
+}  // namespace
+
 void show_before_pause(std::ostream& out) {
-  // The buffer std::cout holds at the first pause: the standard library's
-  // own, unless the caller had put another in its place by then. A buffer
-  // of the caller's own (a file, a string) keeps its buffering.
-  static std::streambuf* const own = out.rdbuf();
+  std::streambuf* const buffer = out.rdbuf();
+  const bool standard = buffer != nullptr && is_standard_buffer(buffer);
   if (isatty(STDOUT_FILENO) == 1) {
     // C's stdout first: what a caller wrote there came before the value.
     static_cast<void>(std::fflush(stdout));
-    std::streambuf* const buffer = out.rdbuf();
-    if (buffer != nullptr && buffer == own) {
+    if (standard) {
       static_cast<void>(buffer->pubsync());
     }
   }

@@ -208,21 +208,25 @@ def guest_problems(opts, build, standard, oddrun_tree):
     return problems
 
 
-def unsynced_on_terminal(opts, build):
+def unsynced_on_terminal(opts, build, mode, expected):
     """The caller's unsynced program (std::ios::sync_with_stdio(false)) on a
-    terminal: its printf'd "p" comes first, and it and each number show at
-    least half of the one-second pause before the number's line end."""
-    result = harness.run_on_terminal([program_file(opts, build, "unsynced")])
-    check(result.status == 0, f"unsynced: exit status {result.status}")
-    check(result.out == b"p1\n2\n3\n", f"unsynced: the terminal showed {result.out!r}")
+    terminal, its first pause made by a static initialiser, untying before
+    its first value or (mode "late") after it: its printf'd "p" comes first,
+    and it and each number show at least half of the one-second pause before
+    the number's line end."""
+    result = harness.run_on_terminal([program_file(opts, build, "unsynced"), *mode])
+    name = " ".join(["unsynced", *mode])
+    check(result.status == 0, f"{name}: exit status {result.status}")
+    check(result.out == expected, f"{name}: the terminal showed {result.out!r}")
     gaps = []
-    for at in (0, 1, 3, 5):
+    for at in (i for i, byte in enumerate(expected) if byte != ord("\n")):
         shown, line_end = result.times[at], result.times[result.out.index(b"\n", at)]
         gaps.append(line_end - shown)
-        check(line_end - shown >= 0.5, f"unsynced: {result.out[at:at + 1]!r} showed "
+        check(line_end - shown >= 0.5, f"{name}: {result.out[at:at + 1]!r} showed "
                                        f"{line_end - shown:.3f} s before its line end: "
                                        f"held back by the stream's buffer")
-    return f"unsynced: p and each number showed {min(gaps):.3f}..{max(gaps):.3f} s before the line end"
+    return (f"{name}: p and each number showed {min(gaps):.3f}..{max(gaps):.3f} s "
+            f"before the line end")
 
 
 def buffers_on_terminal(opts, build, tmp):
@@ -308,7 +312,8 @@ def subdirectory_case(opts, tmp):
         return "output exact, a quiet guest"
     summary = each_standard(one)
     build = builds["17"]
-    terminal = unsynced_on_terminal(opts, build)
+    terminal = "; ".join(unsynced_on_terminal(opts, build, mode, expected) for mode, expected in (
+        ((), b"p1\n2\n3\n"), (("late",), b"1\np2\n3\n")))
     buffers = buffers_on_terminal(opts, build, tmp)
     writes = idle_writes(opts, build)
     library = installed_library(opts, tmp, build)
