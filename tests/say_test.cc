@@ -9,7 +9,6 @@
 #include <locale>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -23,6 +22,7 @@ using namespace std::string_literals;
 using oddrun::testing::expect_timelines;
 using oddrun::testing::Recorder;
 using oddrun::testing::SleepCall;
+using oddrun::testing::xvalue;
 
 using oddrun::testing::Both;
 using oddrun::testing::CText;
@@ -67,11 +67,11 @@ TEST(Say, WritesEachFormThenPausesThenEndsTheLine) {
       {"null volatile C string is empty",
        [&] { say(null_volatile_text, 0.0, true); }, "[0]\n"},
       {"null volatile C string as an rvalue is empty",
-       [&] { say(std::move(null_volatile_text), 0.0, true); }, "[0]\n"},
+       [&] { say(xvalue(null_volatile_text), 0.0, true); }, "[0]\n"},
       {"null const volatile C string is empty",
        [&] { say(null_const_volatile_text, 0.0, true); }, "[0]\n"},
       {"volatile C string as an rvalue is its bytes",
-       [&] { say(std::move(volatile_text), 0.0, false); }, "vo[0]"},
+       [&] { say(xvalue(volatile_text), 0.0, false); }, "vo[0]"},
       {"string_view", [] { say(std::string_view("view"), 0.0, false); },
        "view[0]"},
       {"string_view with NUL inside",

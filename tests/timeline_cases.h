@@ -18,6 +18,14 @@ struct TimelineCase {
   std::string timeline;
 };
 
+// `value` as an xvalue, the argument an rvalue is, for the overloads that
+// an rvalue picks (std::move would do, but reads as a mistake for a
+// pointer).
+template <typename T>
+T&& xvalue(T& value) {
+  return static_cast<T&&>(value);
+}
+
 // Runs each case under a fresh Recorder, between `before` and `after` (say,
 // setting a stream state and writing behind the call), and compares its
 // timeline, tagging any mismatch with the case's name.

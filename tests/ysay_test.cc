@@ -7,7 +7,6 @@
 #include <numeric>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -20,6 +19,7 @@ using namespace std::string_literals;
 using oddrun::testing::expect_timelines;
 using oddrun::testing::Recorder;
 using oddrun::testing::SleepCall;
+using oddrun::testing::xvalue;
 
 TEST(Ysay, TypesEachByteThenItsPauseThenTheLineEnd) {
   const char* null_text = nullptr;
@@ -49,7 +49,7 @@ TEST(Ysay, TypesEachByteThenItsPauseThenTheLineEnd) {
       {"null volatile C string", [&] { ysay(null_volatile_text, 1.0, true); },
        "\n"},
       {"null volatile C string as an rvalue",
-       [&] { ysay(std::move(null_volatile_text), 1.0, true); }, "\n"},
+       [&] { ysay(xvalue(null_volatile_text), 1.0, true); }, "\n"},
       {"null const volatile C string",
        [&] { ysay(null_const_volatile_text, 1.0, true); }, "\n"},
       {"char array without NUL",  // NOLINTNEXTLINE(modernize-avoid-c-arrays)
