@@ -14,21 +14,17 @@
 // Linking these functions runs nothing before main and changes no setting of
 // the process. A call writes through std::cout, and works before main too,
 // from another file's static initialiser; it leaves errno as it found it.
-// Toward a terminal each value shows before the pause that follows it: a
-// Windows console shows every write at once (unless the caller has called
-// std::ios::sync_with_stdio(false), which gives std::cout a buffer there too:
-// what it holds shows when it fills, at a flush or at exit), and on POSIX,
-// where the C library buffers a terminal, a pause first pushes out C's
-// stdout, then std::cout's buffer if it is the standard library's own: with
-// libstdc++, its buffer synced or not, whenever
-// std::ios::sync_with_stdio(false) was called; with another library (whose
-// sync_with_stdio keeps the buffer), the buffer std::cout held at the first
-// pause. A buffer of the caller's own put in std::cout (a file, a string)
-// keeps its buffering, and so do pipes and files. A pause never ends before
-// its deadline; on POSIX its last 1/5000 (at most 200 us) is waited out
-// awake, so that it ends on time. A pause may also tune the timer of the
-// thread or process that sleeps. The project's README ("Use from C++") says
-// what this means on each target.
+// Toward a terminal (a Windows console) each value shows before the pause
+// that follows it: a pause first pushes out C's stdout, then std::cout's
+// buffer if it is the standard library's own: with libstdc++, its buffer
+// synced or not, whenever std::ios::sync_with_stdio(false) was called; with
+// another library (whose sync_with_stdio keeps the buffer), the buffer
+// std::cout held at the first pause. A buffer of the caller's own put in
+// std::cout (a file, a string) keeps its buffering, and so do pipes and
+// files. A pause never ends before its deadline; on POSIX its last 1/5000 (at
+// most 200 us) is waited out awake, so that it ends on time. A pause may also
+// tune the timer of the thread or process that sleeps. The project's README
+// ("Use from C++") says what this means on each target.
 //
 // Calls from several threads are as safe as std::cout's own writes: each
 // value's bytes go out in one write (ysay's, a byte a write), and values

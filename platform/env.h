@@ -18,12 +18,12 @@ namespace oddrun::platform {
 void sleep_ms(std::uint32_t ms);
 
 // Called just before each pause with the stream the value went to (standard
-// output): makes what was written visible, as a console shows it. A Windows
-// console shows every write at once, so there it does nothing. On POSIX,
-// when stdout is a terminal, it pushes out what `out` and the C library's
-// stdout hold (so sync_with_stdio(false) keeps the pacing too), ignoring any
-// failure and leaving the stream's state alone; a pipe or a file keeps its
-// buffering.
+// output): makes what was written visible, as a terminal shows it. When
+// stdout is a terminal (a console on Windows), it pushes out the C
+// library's stdout and then `out`'s buffer if it is the standard library's
+// own (platform/push.h), so sync_with_stdio(false) keeps the pacing too,
+// ignoring any failure and leaving the stream's state alone; a pipe or a
+// file keeps its buffering, and so does a buffer of the caller's own.
 void show_before_pause(std::ostream& out);
 
 // Makes a write to a pipe whose reader has gone fail instead of ending the

@@ -7,24 +7,12 @@
 
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <ostream>
-#include <streambuf>
 
 #include "platform/env.h"
 #include "platform/pause_plan.h"
-
-// libstdc++'s own buffers of std::cout: one while it is synced with C's
-// stdio, another once sync_with_stdio(false) has been called. Other
-// standard libraries keep one buffer for std::cout (libc++'s
-// sync_with_stdio changes nothing).
-#if __has_include( \
-    <ext/stdio_filebuf.h>) && __has_include(<ext/stdio_sync_filebuf.h>)
-#include <ext/stdio_filebuf.h>
-#include <ext/stdio_sync_filebuf.h>
-#define ODDRUN_STDIO_BUFFERS 1
-#endif
+#include "platform/push.h"
 
 namespace oddrun::platform {
 namespace {
@@ -77,36 +65,8 @@ void sleep_ms(std::uint32_t ms) {
   }
 }
 
-namespace {
-
-// Whether `buffer`, std::cout's at a pause, is the standard library's own
-// rather than one the caller put there (a file, a string), which keeps its
-// buffering. With libstdc++, by its type, synced or not, whenever
-// sync_with_stdio(false) was called; elsewhere, the buffer std::cout held
-// at the first pause.
-bool is_standard_buffer(std::streambuf* buffer) {
-#if defined(ODDRUN_STDIO_BUFFERS)
-  return dynamic_cast<__gnu_cxx::stdio_sync_filebuf<char>*>(buffer) !=
-             nullptr ||
-         dynamic_cast<__gnu_cxx::stdio_filebuf<char>*>(buffer) != nullptr;
-#else
-  static std::streambuf* const first = buffer;
-  return buffer == first;
-#endif
-}
-
-}  // namespace
-
 void show_before_pause(std::ostream& out) {
-  std::streambuf* const buffer = out.rdbuf();
-  const bool standard = buffer != nullptr && is_standard_buffer(buffer);
-  if (isatty(STDOUT_FILENO) == 1) {
-    // C's stdout first: what a caller wrote there came before the value.
-    static_cast<void>(std::fflush(stdout));
-    if (standard) {
-      static_cast<void>(buffer->pubsync());
-    }
-  }
+  push_to_terminal(out, isatty(STDOUT_FILENO) == 1);
 }
 
 void ignore_broken_pipe() { static_cast<void>(std::signal(SIGPIPE, SIG_IGN)); }

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "platform/env.h"
+#include "platform/push.h"
 
 namespace oddrun::platform {
 namespace {
@@ -66,8 +67,17 @@ void sleep_ms(std::uint32_t ms) {
 // Windows has no SIGPIPE: a write to a pipe whose reader has gone fails.
 void ignore_broken_pipe() {}
 
-// The C runtime opens stdout in text mode and leaves it unbuffered toward a
-// console, which is what paced output needs: each write shows at once.
-void show_before_pause(std::ostream& /*out*/) {}
+// Toward a console the C runtime leaves stdout unbuffered, but std::cout
+// has a buffer of its own once sync_with_stdio(false) has been called: a
+// pause pushes it out, as on POSIX. The console test leaves the thread's
+// last-error value as it found it.
+void show_before_pause(std::ostream& out) {
+  const DWORD last_error = GetLastError();
+  DWORD mode = 0;
+  const bool console =
+      GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+  SetLastError(last_error);
+  push_to_terminal(out, console);
+}
 
 }  // namespace oddrun::platform

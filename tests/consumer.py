@@ -214,7 +214,9 @@ def unsynced_on_terminal(opts, build, mode, expected):
     its first value or (mode "late") after it: its printf'd "p" comes first,
     and it and each number show at least half of the one-second pause before
     the number's line end."""
-    result = harness.run_on_terminal([program_file(opts, build, "unsynced"), *mode])
+    result = harness.run_on_terminal([*opts.emulator, program_file(opts, build, "unsynced"), *mode])
+    if opts.windows:
+        result = harness.without_console_noise(result)
     name = " ".join(["unsynced", *mode])
     check(result.status == 0, f"{name}: exit status {result.status}")
     check(result.out == expected, f"{name}: the terminal showed {result.out!r}")
@@ -227,6 +229,12 @@ def unsynced_on_terminal(opts, build, mode, expected):
                                        f"held back by the stream's buffer")
     return (f"{name}: p and each number showed {min(gaps):.3f}..{max(gaps):.3f} s "
             f"before the line end")
+
+
+def unsynced_programs_on_terminal(opts, build):
+    """The unsynced program untying before its first value, and after it."""
+    return "; ".join(unsynced_on_terminal(opts, build, mode, expected) for mode, expected in (
+        ((), b"p1\n2\n3\n"), (("late",), b"1\np2\n3\n")))
 
 
 def buffers_on_terminal(opts, build, tmp):
@@ -312,8 +320,7 @@ def subdirectory_case(opts, tmp):
         return "output exact, a quiet guest"
     summary = each_standard(one)
     build = builds["17"]
-    terminal = "; ".join(unsynced_on_terminal(opts, build, mode, expected) for mode, expected in (
-        ((), b"p1\n2\n3\n"), (("late",), b"1\np2\n3\n")))
+    terminal = unsynced_programs_on_terminal(opts, build)
     buffers = buffers_on_terminal(opts, build, tmp)
     writes = idle_writes(opts, build)
     library = installed_library(opts, tmp, build)
@@ -471,7 +478,9 @@ def windows_case(opts, tmp):
     the project's toolchain file and the package's folder, and built; then
     the same at C++20; and the README's program built by hand with
     pkg-config's flags from that install. The programs run under Wine and
-    write exactly what they should, CR LF line ends included."""
+    write exactly what they should, CR LF line ends included, and on a
+    console (Wine's, on a terminal) the unsynced program's values show
+    before their pauses."""
     home = os.path.join(tmp, "home")
     checkout = os.path.join(home, "src", "oddrun")  # the README's ~/src/oddrun
     os.makedirs(os.path.join(checkout, "build"))
@@ -487,6 +496,7 @@ def windows_case(opts, tmp):
         harness.shell(line, project, env)
     build = os.path.join(project, "build-windows")
     expect_programs(opts, build)
+    terminal = unsynced_programs_on_terminal(opts, build)
     later = harness.shell(lines[1].replace("build-windows", "build-windows-20") +
                           " -DCMAKE_CXX_STANDARD=20", project, env)
     check(later.returncode == 0, "configuring at C++20 failed")
@@ -503,7 +513,7 @@ def windows_case(opts, tmp):
          *flags)
     expect_output(opts, program, OUTPUT["app"])
     return (f"{lines[1]!r}: output exact under Wine, at C++17 and C++20; "
-            f"pkg-config ({' '.join(flags[-2:])}) too")
+            f"pkg-config ({' '.join(flags[-2:])}) too; on a console, {terminal}")
 
 
 Case = harness.Case

@@ -1,0 +1,56 @@
+// What a pause pushes out toward a terminal (a Windows console), which both
+// platform sources do alike (see show_before_pause in env.h): C's stdout,
+// then std::cout's buffer if it is the standard library's own. Included by
+// the one platform source of the build.
+#pragma once
+
+#include <cstdio>
+#include <ostream>
+#include <streambuf>
+
+// libstdc++'s own buffers of std::cout: one while it is synced with C's
+// stdio, another once sync_with_stdio(false) has been called. Other
+// standard libraries keep one buffer for std::cout (libc++'s
+// sync_with_stdio changes nothing).
+#if __has_include( \
+    <ext/stdio_filebuf.h>) && __has_include(<ext/stdio_sync_filebuf.h>)
+#include <ext/stdio_filebuf.h>
+#include <ext/stdio_sync_filebuf.h>
+#define ODDRUN_STDIO_BUFFERS 1
+#endif
+
+namespace oddrun::platform {
+
+// Whether `buffer`, std::cout's at a pause, is the standard library's own
+// rather than one the caller put there (a file, a string), which keeps its
+// buffering. With libstdc++, by its type, synced or not, whenever
+// sync_with_stdio(false) was called; elsewhere, the buffer std::cout held
+// at the first pause.
+inline bool is_standard_buffer(std::streambuf* buffer) {
+#if defined(ODDRUN_STDIO_BUFFERS)
+  return dynamic_cast<__gnu_cxx::stdio_sync_filebuf<char>*>(buffer) !=
+             nullptr ||
+         dynamic_cast<__gnu_cxx::stdio_filebuf<char>*>(buffer) != nullptr;
+#else
+  static std::streambuf* const first = buffer;
+  return buffer == first;
+#endif
+}
+
+// At a pause, with `out` the stream the value went to: toward a terminal,
+// pushes out C's stdout (what a caller wrote there came before the value),
+// then `out`'s buffer if it is the standard library's own, ignoring any
+// failure and leaving the stream's state alone. The buffer is judged at
+// every pause, terminal or not, so that "the first pause" is the first.
+inline void push_to_terminal(std::ostream& out, bool terminal) {
+  std::streambuf* const buffer = out.rdbuf();
+  const bool standard = buffer != nullptr && is_standard_buffer(buffer);
+  if (terminal) {
+    static_cast<void>(std::fflush(stdout));
+    if (standard) {
+      static_cast<void>(buffer->pubsync());
+    }
+  }
+}
+
+}  // namespace oddrun::platform
