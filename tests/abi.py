@@ -13,9 +13,10 @@ names what abidiff leaves out. The record is of one architecture's build
 and skips (exit 77).
 """
 import re
-import subprocess
 import sys
 import tempfile
+
+import harness
 
 INCOMPATIBLE = 8  # abidiff's exit status bits: 4 a change, 8 an incompatible one
 ERROR = 1 | 2
@@ -34,8 +35,8 @@ def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     record, library, suppressions = sys.argv[1:]
-    current = subprocess.run(["abidw", "--no-corpus-path", "--no-comp-dir-path", "--no-show-locs",
-                              library], check=True, capture_output=True, text=True).stdout
+    current = harness.output("abidw", "--no-corpus-path", "--no-comp-dir-path", "--no-show-locs",
+                             library)
     with open(record) as recorded:
         recorded_text = recorded.read()
     before = soname(recorded_text)
@@ -50,8 +51,7 @@ def main():
     with tempfile.NamedTemporaryFile("w", suffix=".abi") as described:
         described.write(current)
         described.flush()
-        diff = subprocess.run(["abidiff", "--suppressions", suppressions, record, described.name],
-                              capture_output=True, text=True)
+        diff = harness.capture("abidiff", "--suppressions", suppressions, record, described.name)
     if diff.returncode & (INCOMPATIBLE | ERROR):
         print(f"FAIL {library} breaks the ABI of {now} (abidiff exit {diff.returncode}):")
         print(diff.stdout + diff.stderr)

@@ -11,9 +11,10 @@ passes; one with another SONAME passes and says to renew the record; and a
 missing suppressions file fails.
 """
 import os
-import subprocess
 import sys
 import tempfile
+
+import harness
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ABI = os.path.join(HERE, "abi.py")
@@ -36,8 +37,8 @@ def build(compiler, source, soname, folder, name):
     with open(path, "w") as text:
         text.write(source)
     library = os.path.join(folder, name + ".so")
-    subprocess.run([compiler, "-shared", "-fPIC", "-g", "-O0", f"-Wl,-soname,{soname}", path,
-                    "-o", library], check=True)
+    harness.output(compiler, "-shared", "-fPIC", "-g", "-O0", f"-Wl,-soname,{soname}", path,
+                   "-o", library)
     return library
 
 
@@ -50,14 +51,13 @@ def main():
         base = build(compiler, BASE, "libtable.so.1", folder, "base")
         record = os.path.join(folder, "record.abi")
         with open(record, "w") as out:
-            subprocess.run(["abidw", "--no-corpus-path", "--no-comp-dir-path", "--no-show-locs",
-                            base], check=True, stdout=out)
+            out.write(harness.output("abidw", "--no-corpus-path", "--no-comp-dir-path",
+                                     "--no-show-locs", base))
         suppressions = os.path.join(HERE, "abi.suppr")
         for index, (name, source, soname, have_suppressions, status, word) in enumerate(ROWS):
             library = build(compiler, source, soname, folder, f"row{index}")
             given = suppressions if have_suppressions else os.path.join(folder, "absent.suppr")
-            result = subprocess.run([sys.executable, ABI, record, library, given],
-                                    capture_output=True, text=True)
+            result = harness.capture(sys.executable, ABI, record, library, given)
             said = result.stdout + result.stderr
             ok = result.returncode == status and word in said
             failed += not ok

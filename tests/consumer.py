@@ -21,6 +21,7 @@ import re
 import shutil
 import sys
 
+import documents
 import harness
 from harness import Skipped, capture, check, step
 
@@ -156,41 +157,77 @@ def flag_problems(opts, build, standard, oddrun_tree):
     return problems
 
 
+def package_builds(opts):
+    """The package fixture: its prefix, the caller's project, and the
+    caller's build at each standard."""
+    folder = harness.fixture_folder(opts, "package")
+    project = os.path.join(folder, "caller")
+    return (os.path.join(folder, "prefix"), project,
+            {standard: os.path.join(folder, f"c++{standard}") for standard in STANDARDS})
+
+
 def package_case(opts, tmp):
     """find_package(oddrun 1.0 REQUIRED) against a fresh install, found
-    through CMAKE_PREFIX_PATH: the caller's programs build at C++17 and
-    C++20, its own headers of the same names beside oddrun's, and each
-    writes exactly what it should; the imported target brings no flag and
-    no language level of oddrun's into the caller's compile and link lines.
-    Then the package's version file: 1, 1.0 and the version itself are
-    accepted; the next major, the next minor and an older major are
-    refused, naming the version found."""
-    prefix = install_development(opts, tmp)
-    project = caller_copy(opts, tmp)
-    found_by = f"-DCMAKE_PREFIX_PATH={prefix}"
+    through CMAKE_PREFIX_PATH: the caller's project, with its own headers of
+    the same names beside oddrun's, configures and builds at C++17 and
+    C++20 (the fixture the other package cases read)."""
+    folder = harness.fixture_folder(opts, "package", fresh=True)
+    prefix = install_development(opts, folder)
+    project = caller_copy(opts, folder)
+    for standard in STANDARDS:
+        build_caller(opts, project, f"c++{standard}", standard, f"-DCMAKE_PREFIX_PATH={prefix}")
+    return f"the caller built against the package in {prefix} at C++17 and C++20"
+
+
+def package_output_case(opts, tmp):
+    """Built with find_package, each of the caller's programs writes exactly
+    what it should, at C++17 and C++20."""
+    _, _, builds = package_builds(opts)
+    return each_standard(lambda standard: expect_programs(opts, builds[standard]) or "output exact")
+
+
+def package_flags_case(opts, tmp):
+    """The imported target brings no flag and no language level of oddrun's
+    into the caller's compile and link lines, at C++17 and C++20."""
+    _, _, builds = package_builds(opts)
 
     def one(standard):
-        build = build_caller(opts, project, f"c++{standard}", standard, found_by)
-        expect_programs(opts, build)
-        problems = flag_problems(opts, build, standard, opts.source)
+        problems = flag_problems(opts, builds[standard], standard, opts.source)
         check(not problems, "; ".join(problems))
-        return "output exact, no flags of oddrun's"
-    summary = each_standard(one)
-    major, minor = (int(part) for part in opts.version.split(".")[:2])
+        return "no flags of oddrun's"
+    return each_standard(one)
+
+
+def ask_for_version(opts, tmp, version):
+    """Configures the caller asking find_package for `version`."""
+    prefix, project, _ = package_builds(opts)
+    result, _ = configure_caller(opts, project, os.path.join(tmp, f"asks-{version}"), "17",
+                                 f"-DCMAKE_PREFIX_PATH={prefix}", "-DCALLER_VIA=version",
+                                 f"-DCALLER_ODDRUN_VERSION={version}")
+    return result
+
+
+def package_versions_accepted_case(opts, tmp):
+    """The package's version file accepts 1, 1.0 and the version itself."""
     for version in ("1", "1.0", opts.version):
-        result, _ = configure_caller(opts, project, f"accepts-{version}", "17", found_by,
-                                     "-DCALLER_VIA=version", f"-DCALLER_ODDRUN_VERSION={version}")
+        result = ask_for_version(opts, tmp, version)
         check(result.returncode == 0, f"find_package(oddrun {version}) was refused: "
                                       f"{result.stderr[-2000:]}")
+    return f"{opts.version} satisfies 1, 1.0 and {opts.version}"
+
+
+def package_versions_refused_case(opts, tmp):
+    """The package's version file refuses the next major, the next minor and
+    an older major, naming the version found."""
+    major, minor = (int(part) for part in opts.version.split(".")[:2])
     refused = []
     for version in (f"{major + 1}.0", f"{major}.{minor + 1}", f"{major - 1}.9"):
-        result, _ = configure_caller(opts, project, f"asks-{version}", "17", found_by,
-                                     "-DCALLER_VIA=version", f"-DCALLER_ODDRUN_VERSION={version}")
+        result = ask_for_version(opts, tmp, version)
         said = " ".join((result.stderr + result.stdout).split())
         check(result.returncode != 0 and "not accepted" in said and f"version: {opts.version}" in said,
               f"find_package(oddrun {version}) was not refused: {result.stderr[-2000:]}")
         refused.append(version)
-    return f"{summary}; {opts.version} satisfies 1 and 1.0; {', '.join(refused)} refused"
+    return f"{', '.join(refused)} refused, naming {opts.version}"
 
 
 def guest_problems(opts, build, standard, oddrun_tree):
@@ -284,27 +321,61 @@ def installed(prefix):
                   for d, _, names in os.walk(prefix) for n in names)
 
 
+def subdirectory_builds(opts):
+    """The subdirectory fixture: the caller's project (with its copy of the
+    checkout) and the caller's build at each standard."""
+    folder = harness.fixture_folder(opts, "subdirectory")
+    return (os.path.join(folder, "caller"),
+            {standard: os.path.join(folder, f"c++{standard}") for standard in STANDARDS})
+
+
 def subdirectory_case(opts, tmp):
-    """add_subdirectory(third_party/oddrun), a copy of the checkout, at
-    C++17 and C++20: the programs write exactly what they should, and oddrun
-    is a quiet guest: the caller's install holds the caller's program alone,
-    its build makes no package, no test and no program of oddrun's, and no
-    file is compiled with oddrun's warnings, hardening, prefix maps or
-    language level. On a terminal, the unsynced caller's printf and numbers
-    show before their pauses and in order, a caller's own file buffer in
-    std::cout keeps its bytes across pauses, and a caller that links the
-    library without calling it makes no more write calls. Then the
-    caller's own installable library (installed_library)."""
-    project = caller_copy(opts, tmp, with_checkout=True)
+    """add_subdirectory(third_party/oddrun), a copy of the checkout: the
+    caller's project configures and builds at C++17 and C++20 (the fixture
+    the other subdirectory cases read)."""
+    folder = harness.fixture_folder(opts, "subdirectory", fresh=True)
+    project = caller_copy(opts, folder, with_checkout=True)
+    for standard in STANDARDS:
+        build_caller(opts, project, f"c++{standard}", standard, "-DCALLER_VIA=subdirectory")
+    return "the caller built with oddrun as its subdirectory at C++17 and C++20"
+
+
+def subdirectory_output_case(opts, tmp):
+    """With oddrun as a subdirectory, each of the caller's programs writes
+    exactly what it should, at C++17 and C++20."""
+    _, builds = subdirectory_builds(opts)
+    return each_standard(lambda standard: expect_programs(opts, builds[standard]) or "output exact")
+
+
+def guest_case(opts, tmp):
+    """oddrun as a subdirectory is a quiet guest, at C++17 and C++20: the
+    caller's build makes no package, no test and no program of oddrun's, its
+    cache gets no setting of oddrun's tests, packages or probes, and no file
+    is compiled or linked with oddrun's warnings, hardening, prefix maps or
+    language level."""
+    project, builds = subdirectory_builds(opts)
     tree = os.path.join(project, "third_party", "oddrun")
-    builds = {}
 
     def one(standard):
-        build = builds[standard] = build_caller(opts, project, f"c++{standard}", standard,
-                                                "-DCALLER_VIA=subdirectory")
-        expect_programs(opts, build)
+        build = builds[standard]
         problems = guest_problems(opts, build, standard, tree)
         check(not problems, "; ".join(problems))
+        check(not os.path.exists(os.path.join(build, "CPackConfig.cmake")),
+              "the caller's build has a CPack configuration it did not ask for")
+        tests = capture("ctest", "-N", cwd=build).stdout
+        check("Total Tests: 1" in tests, f"the caller's build has tests of oddrun's:\n{tests}")
+        return "a quiet guest"
+    return each_standard(one)
+
+
+def guest_install_case(opts, tmp):
+    """The install of a caller's build with oddrun as a subdirectory holds
+    the caller's program alone (and, shared, the library it needs), at
+    C++17 and C++20."""
+    _, builds = subdirectory_builds(opts)
+
+    def one(standard):
+        build = builds[standard]
         prefix = os.path.join(tmp, f"prefix-{standard}")
         step("cmake", "--install", build, "--prefix", prefix)
         files = installed(prefix)
@@ -313,18 +384,40 @@ def subdirectory_case(opts, tmp):
             expected += [f"lib/liboddrun.so.{opts.version.split('.')[0]}",
                          f"lib/liboddrun.so.{opts.version}"]
         check(files == sorted(expected), f"the caller's install holds {files}, not {expected}")
-        check(not os.path.exists(os.path.join(build, "CPackConfig.cmake")),
-              "the caller's build has a CPack configuration it did not ask for")
-        tests = capture("ctest", "-N", cwd=build).stdout
-        check("Total Tests: 1" in tests, f"the caller's build has tests of oddrun's:\n{tests}")
-        return "output exact, a quiet guest"
-    summary = each_standard(one)
-    build = builds["17"]
-    terminal = unsynced_programs_on_terminal(opts, build)
-    buffers = buffers_on_terminal(opts, build, tmp)
-    writes = idle_writes(opts, build)
-    library = installed_library(opts, tmp, build)
-    return f"{summary}; {terminal}; {buffers}; {writes}; {library}"
+        return f"the install holds {', '.join(files)}"
+    return each_standard(one)
+
+
+def unsynced_case(opts, tmp):
+    """On a terminal, the unsynced caller's printf and numbers show before
+    their pauses and in order, untying before its first value or after it
+    (unsynced_on_terminal)."""
+    _, builds = subdirectory_builds(opts)
+    return unsynced_programs_on_terminal(opts, builds["17"])
+
+
+def buffers_case(opts, tmp):
+    """On a terminal, a caller's own file buffer in std::cout keeps its bytes
+    across pauses, and no buffer at all neither crashes nor fails
+    (buffers_on_terminal)."""
+    _, builds = subdirectory_builds(opts)
+    return buffers_on_terminal(opts, builds["17"], tmp)
+
+
+def idle_case(opts, tmp):
+    """A caller that links the library without calling it makes no more
+    write calls (idle_writes)."""
+    _, builds = subdirectory_builds(opts)
+    return idle_writes(opts, builds["17"])
+
+
+def caller_library_case(opts, tmp):
+    """The caller's own installable library, in a build of its own of the
+    fixture's project (installed_library)."""
+    project, _ = subdirectory_builds(opts)
+    build = build_caller(opts, project, os.path.join(tmp, "build"), "17",
+                         "-DCALLER_VIA=subdirectory")
+    return installed_library(opts, tmp, build)
 
 
 def installed_library(opts, tmp, build):
@@ -416,7 +509,7 @@ def pkgconfig_case(opts, tmp):
     version = step("pkg-config", "--modversion", "oddrun", env=env).stdout.strip()
     check(version == opts.version, f"pkg-config says version {version}")
     project = caller_copy(opts, tmp)
-    line = harness.command(opts.source, harness.README_COMMANDS["pkg-config"])
+    line = documents.command(opts.source, documents.README_COMMANDS["pkg-config"])
     harness.shell(line, project, env)
     expect_output(opts, os.path.join(project, "a.out"), OUTPUT["app"], env)
 
@@ -488,7 +581,7 @@ def windows_case(opts, tmp):
     os.symlink(opts.build, os.path.join(checkout, "build", "windows"))
     env = dict(os.environ, HOME=home)
     project = caller_copy(opts, tmp)
-    lines = [harness.command(opts.source, harness.README_COMMANDS[name])
+    lines = [documents.command(opts.source, documents.README_COMMANDS[name])
              for name in ("windows-install", "windows-configure", "windows-build")]
     if opts.shared:  # a caller of the DLL shares its C++ runtime, as the README says
         lines[1] += " -DBUILD_SHARED_LIBS=ON"
@@ -518,9 +611,31 @@ def windows_case(opts, tmp):
 
 Case = harness.Case
 CASES = {
-    "package": Case(check=package_case, where="posix", label="package"),
+    "package": Case(check=package_case, where="posix", label="package", setup="package"),
+    "package_output": Case(check=package_output_case, where="posix", label="package",
+                           needs="package"),
+    "package_flags": Case(check=package_flags_case, where="posix", label="package",
+                          needs="package"),
+    "package_versions_accepted": Case(check=package_versions_accepted_case, where="posix",
+                                      label="package", needs="package"),
+    "package_versions_refused": Case(check=package_versions_refused_case, where="posix",
+                                     label="package", needs="package"),
     "subdirectory": Case(check=subdirectory_case, where="posix", label="package",
-                         from_source=True),
+                         from_source=True, setup="subdirectory"),
+    "subdirectory_output": Case(check=subdirectory_output_case, where="posix", label="package",
+                                from_source=True, needs="subdirectory"),
+    "guest": Case(check=guest_case, where="posix", label="package", from_source=True,
+                  needs="subdirectory"),
+    "guest_install": Case(check=guest_install_case, where="posix", label="package",
+                          from_source=True, needs="subdirectory"),
+    "unsynced": Case(check=unsynced_case, where="posix", label="package", from_source=True,
+                     needs="subdirectory"),
+    "buffers": Case(check=buffers_case, where="posix", label="package", from_source=True,
+                    needs="subdirectory"),
+    "idle": Case(check=idle_case, where="posix", label="package", from_source=True,
+                 needs="subdirectory"),
+    "caller_library": Case(check=caller_library_case, where="posix", label="package",
+                           from_source=True, needs="subdirectory"),
     "fetch": Case(check=fetch_case, where="posix", label="package", from_source=True),
     "pkgconfig": Case(check=pkgconfig_case, where="posix", label="package"),
     "meson": Case(check=meson_case, where="posix", label="package"),

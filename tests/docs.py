@@ -7,7 +7,7 @@ Usage: docs.py --case NAME --build BUILD_DIR --source SOURCE_DIR
 
 Every command of a `sh` block of README.md, CONTRIBUTING.md and
 bench/README.md is run by one case, here or in tests/consumer.py
-(harness.README_COMMANDS says which), or named in SKIPPED with the reason;
+(documents.README_COMMANDS says which), or named in SKIPPED with the reason;
 the README's program and CMake blocks are tests/caller/'s files, which
 tests/consumer.py builds every way. The case `every_command` (label unit)
 checks all of that without running anything. The others start from
@@ -20,8 +20,10 @@ import os
 import re
 import sys
 
+import documents
 import harness
-from harness import check, command, commands, shell, transcript
+from documents import command, commands
+from harness import check, shell, transcript
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CALLER = os.path.join(HERE, "caller")
@@ -51,7 +53,7 @@ def scratch_checkout(opts, tmp):
 
 
 def readme(opts, name):
-    return command(opts.source, harness.README_COMMANDS[name])
+    return command(opts.source, documents.README_COMMANDS[name])
 
 
 def quick_start_case(opts, tmp):
@@ -146,7 +148,7 @@ def version_copies(opts):
 
 def every_command_case(opts, tmp):
     """Every command of README.md is one that a case runs
-    (harness.README_COMMANDS), and exactly one, or in SKIPPED with a
+    (documents.README_COMMANDS), and exactly one, or in SKIPPED with a
     reason; CONTRIBUTING.md's and bench/README.md's are run by
     docs.contributing, but those in SKIPPED; SKIPPED names only commands the
     documents show. The README's program is tests/caller/app.cc, and each
@@ -156,7 +158,7 @@ def every_command_case(opts, tmp):
     VERSION_STATED states the version."""
     problems = []
     for line in commands(opts.source, "README.md"):
-        kinds = [k for k, pattern in harness.README_COMMANDS.items() if re.match(pattern, line)]
+        kinds = [k for k, pattern in documents.README_COMMANDS.items() if re.match(pattern, line)]
         if len(kinds) != 1:
             problems.append(f"README.md's {line!r} is {kinds or 'run by no case'}")
     shown = commands(opts.source)
@@ -167,7 +169,7 @@ def every_command_case(opts, tmp):
     for name in CALLER_CMAKE:
         with open(os.path.join(CALLER, name)) as lists:
             caller_lines |= {line.strip() for line in lists}
-    for document, heading, language, text in harness.blocks(opts.source):
+    for document, heading, language, text in documents.blocks(opts.source):
         where = f"{document}, {heading!r}"
         if language == "cpp" and text != app:
             problems.append(f"the program under {where} is not tests/caller/app.cc")

@@ -207,9 +207,8 @@ def image_words(program, address, count):
 
 def words_in_image(program, address, count):
     """image_words for one file."""
-    dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-s", f"--start-address={address}",
-                           f"--stop-address={address + 4 * count}", program],
-                          capture_output=True, text=True, check=True).stdout
+    dump = harness.step("x86_64-w64-mingw32-objdump", "-s", f"--start-address={address}",
+                        f"--stop-address={address + 4 * count}", program).stdout
     data = b""
     for line in dump.splitlines():
         fields = line.split()

@@ -7,7 +7,6 @@ Usage: flags.py --case NAME --source SOURCE_DIR --compiler CXX
 """
 import os
 import stat
-import subprocess
 import sys
 import tempfile
 
@@ -43,13 +42,11 @@ def refused_case(opts):
     program builds and links."""
     with tempfile.TemporaryDirectory() as tmp:
         build = os.path.join(tmp, "build")
-        configure = subprocess.run(
-            ["cmake", "-S", opts.source, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-             f"-DCMAKE_CXX_COMPILER={refusing_compiler(tmp, opts.compiler)}"],
-            capture_output=True, text=True)
+        configure = harness.capture(
+            "cmake", "-S", opts.source, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+            f"-DCMAKE_CXX_COMPILER={refusing_compiler(tmp, opts.compiler)}")
         check(configure.returncode == 0, f"configure failed: {configure.stderr[-2000:]}")
-        built = subprocess.run(["cmake", "--build", build, "--target", "oddrun"],
-                               capture_output=True, text=True)
+        built = harness.capture("cmake", "--build", build, "--target", "oddrun")
         check(built.returncode == 0, f"the build failed: {built.stdout[-2000:]}")
         with open(os.path.join(build, "build.ninja")) as ninja:
             rules = ninja.read()

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Checks that an ELF program was built hardened: PIE, full RELRO, a
 non-executable stack and the stack protector. Usage: hardening.py PROGRAM"""
-import subprocess
 import sys
+
+import harness
 
 
 def readelf(*flags):
-    return subprocess.run(["readelf", "-W", *flags, sys.argv[1]], check=True,
-                          capture_output=True, text=True).stdout
+    return harness.output("readelf", "-W", *flags, sys.argv[1])
 
 
 def main():

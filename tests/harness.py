@@ -113,8 +113,23 @@ def without_console_noise(result):
 
 
 def capture(*command, text=True, **kwargs):
-    """Runs a command to its end, capturing its output."""
-    return subprocess.run(command, capture_output=True, text=text, **kwargs)
+    """Runs a command to its end with run(), its output captured, as
+    subprocess.run's result: stdout and stderr decoded, unless text=False."""
+    result = run(list(command), **kwargs)
+
+    def decoded(data):
+        return data.decode(errors="replace") if text else data
+    return subprocess.CompletedProcess(list(command), result.status, decoded(result.out),
+                                       decoded(result.err))
+
+
+def output(*command, **kwargs):
+    """The decoded stdout of a command run to its end, for the scripts that
+    read a tool's listing; exits with the tool's error if it fails."""
+    result = capture(*command, **kwargs)
+    if result.returncode != 0:
+        sys.exit(f"FAIL {' '.join(command)} exited {result.returncode}: {result.stderr[-2000:]}")
+    return result.stdout
 
 
 def step(*command, **kwargs):
@@ -163,70 +178,11 @@ def snapshot_repository(source, tmp):
     return repo
 
 
-# The documents whose commands and blocks the tests run or check.
-DOCUMENTS = ("README.md", "CONTRIBUTING.md", "bench/README.md")
-
-
-def blocks(source):
-    """Every fenced block of the documents: (document, heading, language,
-    text), in order."""
-    found = []
-    for document in DOCUMENTS:
-        with open(os.path.join(source, document)) as text:
-            heading, language, lines = "", None, []
-            for line in text:
-                if language is None and line.startswith("#"):
-                    heading = line.strip("# \n")
-                elif language is None and line.startswith("```"):
-                    language, lines = line[3:].strip(), []
-                elif language is not None and line.startswith("```"):
-                    found.append((document, heading, language, "".join(lines)))
-                    language = None
-                elif language is not None:
-                    lines.append(line)
-    return found
-
-
-def commands(source, document=None):
-    """The shell commands of the documents' `sh` blocks, one a line, in
-    order; only one document's when given."""
-    return [line.strip() for doc, _, language, text in blocks(source)
-            if language == "sh" and document in (None, doc)
-            for line in text.splitlines() if line.strip() and not line.startswith("#")]
-
-
-def command(source, pattern, document="README.md"):
-    """The one command of a document that matches the regular expression
-    `pattern` from its start; fails unless exactly one does."""
-    found = [c for c in commands(source, document) if re.match(pattern, c)]
-    check(len(found) == 1, f"{document} shows {len(found)} commands like {pattern!r}: {found}")
-    return found[0]
-
-
-# The README's commands, each by what it is (a regular expression that
-# matches it from its start), and the case that runs it. tests/docs.py
-# checks that every command README.md shows is one of these.
-README_COMMANDS = {
-    "run": r"cmake --preset default && .*oddrun$",            # docs.quick_start
-    "test": r"bash scripts/test-all$",                         # docs.py's SKIPPED
-    "install-local": r"cmake --install build/default --prefix ",  # docs.quick_start
-    "deb": r"cmake --workflow --preset deb$",                  # docs.packages
-    "apt-get": r"apt-get install ",                            # docs.packages
-    "zip": r"cmake --workflow --preset zip$",                  # docs.windows_zip
-    "zip-checksum": r"cd build/windows && sha256sum -c ",      # docs.windows_zip
-    "pkg-config": r"c\+\+ .*\$\(pkg-config --cflags --libs oddrun\)",  # consumer.pkgconfig
-    "windows-install": r"cmake --install \S*/build/windows ",  # consumer.windows
-    "windows-configure": r"cmake -S \. -B build-windows ",     # consumer.windows
-    "windows-build": r"cmake --build build-windows$",          # consumer.windows
-}
-
-
-def shell(command, cwd, env, **kwargs):
+def shell(command, cwd, env, text=False):
     """Runs one documented command with bash; fails the case if it fails."""
-    result = subprocess.run(["bash", "-c", command], cwd=cwd, env=env, capture_output=True,
-                            stdin=subprocess.DEVNULL, **kwargs)
-    out = result.stdout if isinstance(result.stdout, str) else result.stdout.decode(errors="replace")
-    err = result.stderr if isinstance(result.stderr, str) else result.stderr.decode(errors="replace")
+    result = capture("bash", "-c", command, cwd=cwd, env=env, text=text)
+    out = result.stdout if text else result.stdout.decode(errors="replace")
+    err = result.stderr if text else result.stderr.decode(errors="replace")
     failed = [line for line in out.splitlines() if "***" in line or "(Failed)" in line]
     check(result.returncode == 0, f"{command!r} exited {result.returncode}:\n"
                                   f"{chr(10).join(failed)}\n{out[-3000:]}{err[-2000:]}")
@@ -272,16 +228,36 @@ class Case:
                              # or docs
     from_source: bool = False  # builds the library from its sources, so it
                                # runs with another standard library (libc++)
+    setup: str = ""          # the CTest fixture this case sets up: what it
+                             # builds, in fixture_folder(), the cases that
+                             # need it read
+    needs: str = ""          # the fixture this case needs; CTest runs its
+                             # setup first, by itself when asked for this one
 
 
 def listing(cases, windows, from_source_only):
-    """The --list output: one "name program labels" line per case that
-    applies to the target (Windows, or else POSIX), only those that build
-    the library from its sources when asked."""
+    """The --list output: one "name program labels fixtures" line per case
+    that applies to the target (Windows, or else POSIX), only those that
+    build the library from its sources when asked; fixtures is
+    "setup=NAME", "needs=NAME" or "-"."""
     target = "windows" if windows else "posix"
-    return "".join(f"{name} {case.program} {case.label.replace(';', ',')}\n"
+
+    def fixtures(case):
+        return f"setup={case.setup}" if case.setup else f"needs={case.needs}" if case.needs else "-"
+    return "".join(f"{name} {case.program} {case.label.replace(';', ',')} {fixtures(case)}\n"
                    for name, case in cases.items() if case.where in ("both", target)
                    and (case.from_source or not from_source_only))
+
+
+def fixture_folder(opts, name, fresh=False):
+    """The folder of the fixture `name` in the build (opts.build), which its
+    setup case fills and the cases that need it read; emptied when fresh."""
+    folder = os.path.join(opts.build, "test-fixtures", name)
+    if fresh:
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+    check(os.path.isdir(folder), f"no fixture {name}: its setup case has not run")
+    return folder
 
 
 def main(cases, doc, arguments=()):

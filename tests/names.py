@@ -18,23 +18,20 @@ all of them (the position-independent code helpers __x86.get_pc_thunk.* of
 32-bit x86). Every name oddrun's sources define is in no such group.
 """
 import re
-import subprocess
 import sys
+
+import harness
 
 API = r"_Z(3say|4ysay|6please|8jiecheng)"
 PLATFORM = r"_ZN6oddrun8platform"
 
 
-def run(*command):
-    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
-
-
 def compiler_helpers(readelf, archive):
     """Names that are hidden and the signature of a COMDAT group (ELF)."""
     groups = set(re.findall(r"^COMDAT group section \[\s*\d+\] `[^']*' \[([^\]]+)\]",
-                            run(readelf, "-gW", archive), re.M))
+                            harness.output(readelf, "-gW", archive), re.M))
     hidden = set()
-    for line in run(readelf, "-sW", archive).splitlines():
+    for line in harness.output(readelf, "-sW", archive).splitlines():
         fields = line.split()
         if len(fields) == 8 and fields[5] == "HIDDEN":
             hidden.add(fields[7])
@@ -44,14 +41,14 @@ def compiler_helpers(readelf, archive):
 def offered(nm, objdump, readelf, library):
     """The names the library offers, and the pattern they must match."""
     if library.endswith(".dll"):
-        table = run(objdump, "-p", library).split("[Ordinal/Name Pointer] Table", 1)[-1]
+        table = harness.output(objdump, "-p", library).split("[Ordinal/Name Pointer] Table", 1)[-1]
         names = re.findall(r"^\s*\[\s*\d+\]\s+(\S+)$", table, re.M)
         return names, API
     shared = re.search(r"\.so(\.|$)", library) is not None
-    listing = run(nm, *(["-D"] if shared else []), "--defined-only", "--extern-only", library)
+    listing = harness.output(nm, *(["-D"] if shared else []), "--defined-only", "--extern-only", library)
     fields = [line.split() for line in listing.splitlines()]
     names = [f[2] for f in fields if len(f) == 3 and f[1] in "TDB"]
-    formats = re.findall(r"file format (\S+)", run(objdump, "-f", library))
+    formats = re.findall(r"file format (\S+)", harness.output(objdump, "-f", library))
     if not shared and formats and all(f.startswith("elf") for f in formats):
         helpers = compiler_helpers(readelf, library)
         names = [name for name in names if name not in helpers]

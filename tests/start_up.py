@@ -7,8 +7,9 @@ main.
 Usage: start_up.py OBJDUMP OBJECT...   (object files, or an archive)
 """
 import os
-import subprocess
 import sys
+
+import harness
 
 START_UP_SECTIONS = (".init_array", ".preinit_array", ".ctors")
 
@@ -19,8 +20,7 @@ def main():
     # CMake hands a target's objects over as one ";"-separated argument.
     objdump, objects = sys.argv[1], [o for arg in sys.argv[2:] for o in arg.split(";") if o]
     library = " ".join(os.path.basename(o) for o in objects)
-    listing = subprocess.run([objdump, "-h", *objects], check=True, capture_output=True,
-                             text=True).stdout
+    listing = harness.output(objdump, "-h", *objects)
     member, members, found = None, [], []
     for line in listing.splitlines():
         if "file format" in line:
