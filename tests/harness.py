@@ -114,11 +114,15 @@ def without_console_noise(result):
 
 def capture(*command, text=True, **kwargs):
     """Runs a command to its end with run(), its output captured, as
-    subprocess.run's result: stdout and stderr decoded, unless text=False."""
+    subprocess.run's result: stdout and stderr decoded with text mode's
+    newlines (CR LF and CR read as LF, as a Windows program's need), unless
+    text=False."""
     result = run(list(command), **kwargs)
 
     def decoded(data):
-        return data.decode(errors="replace") if text else data
+        if not text:
+            return data
+        return data.decode(errors="replace").replace("\r\n", "\n").replace("\r", "\n")
     return subprocess.CompletedProcess(list(command), result.status, decoded(result.out),
                                        decoded(result.err))
 
