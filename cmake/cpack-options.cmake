@@ -10,6 +10,13 @@ endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
   unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
 endif()
+# The .zip is the one-file Windows release: the program linked with the
+# static library and the C++ runtime, which needs no DLL beside it.
+if(CPACK_GENERATOR STREQUAL "ZIP" AND CPACK_ODDRUN_SHARED)
+  message(FATAL_ERROR "The .zip comes from a static build (BUILD_SHARED_LIBS=OFF), "
+    "as cmake --workflow --preset zip makes it: a shared build's oddrun.exe needs "
+    "oddrun.dll and the C++ runtime's DLLs, which the .zip does not hold.")
+endif()
 # A .deb's Depends come from dpkg-shlibdeps (package dpkg-dev), which runs
 # dpkg's other tools from PATH. Without it CPackDeb would make the
 # program's package with no Depends at all, so the packages are not made.

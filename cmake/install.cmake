@@ -47,8 +47,17 @@ if(BUILD_SHARED_LIBS AND NOT WIN32)
   install(TARGETS oddrun_lib LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     COMPONENT oddrun_development NAMELINK_ONLY ${oddrun_asked})
 endif()
+# Each form exports its own targets file, so that a static and a shared
+# install in one prefix, in either order, both stay; oddrunConfig.cmake
+# picks one (the shared library when both are there, as the linker does
+# for pkg-config's -loddrun; COMPONENTS static or shared asks for one).
+if(BUILD_SHARED_LIBS)
+  set(oddrun_form shared)
+else()
+  set(oddrun_form static)
+endif()
 install(EXPORT oddrunTargets NAMESPACE oddrun:: DESTINATION ${ODDRUN_CMAKE_DIR}
-  COMPONENT oddrun_development ${oddrun_asked})
+  FILE oddrun-${oddrun_form}-targets.cmake COMPONENT oddrun_development ${oddrun_asked})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/oddrunConfig.cmake.in
   ${PROJECT_BINARY_DIR}/oddrunConfig.cmake INSTALL_DESTINATION ${ODDRUN_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/oddrunConfigVersion.cmake
@@ -57,20 +66,57 @@ install(FILES ${PROJECT_BINARY_DIR}/oddrunConfig.cmake
   ${PROJECT_BINARY_DIR}/oddrunConfigVersion.cmake
   DESTINATION ${ODDRUN_CMAKE_DIR} COMPONENT oddrun_development ${oddrun_asked})
 
-# The .pc finds its prefix from where it lies, so the same file serves any
-# install prefix and the packages, and a static or a shared install alike.
-# A Debug build's is oddrund.pc, naming its liboddrund, so that Debug and
-# Release installed into one prefix each keep theirs: pkg-config oddrun or
-# oddrund.
-file(RELATIVE_PATH ODDRUN_PC_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
-string(REGEX REPLACE "/$" "" ODDRUN_PC_PREFIX "${ODDRUN_PC_PREFIX}")
-set(ODDRUN_PC_LIBS "-l$<TARGET_LINKER_FILE_BASE_NAME:oddrun_lib>")
+# oddrun.pc, the same file from either form: -loddrun, which the linker
+# takes as the shared library where both forms are installed. A static
+# build also installs oddrun-static.pc, which names the archive itself, for
+# a caller that wants it beside a shared install. A Debug build's files are
+# oddrund.pc and oddrund-static.pc, naming liboddrund, so that Debug and
+# Release installed into one prefix each keep theirs.
+#
+# Installed into /usr, a file says prefix=/usr, so that pkg-config leaves
+# out the system folders (-I/usr/include, -L/usr/lib/<multiarch>) and gives
+# -loddrun alone. Into any other prefix it finds the prefix from where it
+# lies, so it serves wherever the prefix (or the file) is moved.
+file(RELATIVE_PATH oddrun_pc_up "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+string(REGEX REPLACE "/$" "" oddrun_pc_up "${oddrun_pc_up}")
+set(oddrun_pc_link "$<TARGET_LINKER_FILE_BASE_NAME:oddrun_lib>")
+set(oddrun_pc_winmm "")
 if(WIN32)
-  string(APPEND ODDRUN_PC_LIBS " -lwinmm")
+  set(oddrun_pc_winmm " -lwinmm")
 endif()
-set(oddrun_pc_name oddrun$<$<CONFIG:Debug>:d>.pc)
-configure_file(${PROJECT_SOURCE_DIR}/cmake/oddrun.pc.in ${PROJECT_BINARY_DIR}/oddrun.pc.in @ONLY)
-file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/pkgconfig/$<CONFIG>/${oddrun_pc_name}
-  INPUT ${PROJECT_BINARY_DIR}/oddrun.pc.in)
-install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/$<CONFIG>/${oddrun_pc_name}
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT oddrun_development ${oddrun_asked})
+set(oddrun_pc_kinds oddrun)
+set(oddrun_pc_libs "-l${oddrun_pc_link}${oddrun_pc_winmm}")
+if(NOT BUILD_SHARED_LIBS)
+  list(APPEND oddrun_pc_kinds oddrun-static)
+  list(APPEND oddrun_pc_libs "\${libdir}/$<TARGET_LINKER_FILE_NAME:oddrun_lib>${oddrun_pc_winmm}")
+endif()
+set(oddrun_pc_files)
+foreach(kind libs IN ZIP_LISTS oddrun_pc_kinds oddrun_pc_libs)
+  # oddrun.pc, oddrund.pc (Debug), oddrun-static.pc, oddrund-static.pc
+  string(REPLACE "oddrun" "oddrun$<$<CONFIG:Debug>:d>" name ${kind})
+  foreach(where system relocatable)
+    if(where STREQUAL "system")
+      set(ODDRUN_PC_PREFIX /usr)
+    else()
+      set(ODDRUN_PC_PREFIX "\${pcfiledir}/${oddrun_pc_up}")
+    endif()
+    set(ODDRUN_PC_LIBS "${libs}")
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/oddrun.pc.in
+      ${PROJECT_BINARY_DIR}/pkgconfig/${where}-${kind}.pc.in @ONLY)
+    file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/pkgconfig/$<CONFIG>/${where}/${name}.pc
+      INPUT ${PROJECT_BINARY_DIR}/pkgconfig/${where}-${kind}.pc.in)
+  endforeach()
+  list(APPEND oddrun_pc_files "${name}.pc")
+endforeach()
+install(CODE "
+  # The pkg-config files for this prefix (see cmake/install.cmake).
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(oddrun_pc_where system)
+  else()
+    set(oddrun_pc_where relocatable)
+  endif()
+  foreach(oddrun_pc ${oddrun_pc_files})
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\"
+      TYPE FILE FILES \"${PROJECT_BINARY_DIR}/pkgconfig/$<CONFIG>/\${oddrun_pc_where}/\${oddrun_pc}\")
+  endforeach()
+" COMPONENT oddrun_development ${oddrun_asked})

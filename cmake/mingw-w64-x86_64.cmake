@@ -1,7 +1,10 @@
 # Cross-build for Windows x86-64 with mingw-w64 (POSIX-threads variant, which
-# has std::mutex). The runtime is linked statically, so the .exe needs no DLL
-# beside it; with BUILD_SHARED_LIBS it is the runtime's DLLs instead, so that
-# a program and the DLLs it loads share one C++ runtime (one std::cout).
+# has std::mutex). A program links the C++ runtime statically, so the .exe
+# needs no DLL beside it; with BUILD_SHARED_LIBS it takes the runtime's DLLs
+# instead, so that a program and the DLLs it loads share one C++ runtime (one
+# std::cout). This is decided at every configure, from BUILD_SHARED_LIBS as
+# it is then, so a build folder follows the setting when it changes; nothing
+# of it is kept in the cache.
 # Only the compilers and where they find their libraries: oddrun's own tests
 # set up Wine apart (cmake/wine.cmake), so a caller's build that takes this
 # file gets nothing of them.
@@ -19,6 +22,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# (A toolchain file is read again at every configure; the option applies
+# to the programs of the folder that calls project(), and of those below it.)
 if(NOT BUILD_SHARED_LIBS)
-  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-static>")
 endif()

@@ -16,7 +16,7 @@
 # 400 years from March 0000, so that a leap day ends its year).
 function(oddrun_days_from_civil date out)
   if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
-    message(FATAL_ERROR "ODDRUN_RELEASE_DATE must be YYYY-MM-DD, not ${date}")
+    message(FATAL_ERROR "a release date must be YYYY-MM-DD, not ${date}")
   endif()
   math(EXPR year "${CMAKE_MATCH_1}")
   math(EXPR month "1${CMAKE_MATCH_2} - 100")
@@ -36,27 +36,69 @@ function(oddrun_days_from_civil date out)
 endfunction()
 
 
-# The release date as seconds since 1970, from ODDRUN_RELEASE_DATE.
-oddrun_days_from_civil(${ODDRUN_RELEASE_DATE} ODDRUN_RELEASE_EPOCH)
-math(EXPR ODDRUN_RELEASE_EPOCH "${ODDRUN_RELEASE_EPOCH} * 86400")
-# string(TIMESTAMP) formats SOURCE_DATE_EPOCH when it is set; the caller's
-# value is put back after (an empty one still counts as set).
-set(caller_had_epoch OFF)
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(caller_had_epoch ON)
-  set(caller_epoch "$ENV{SOURCE_DATE_EPOCH}")
+# Sets `out` to `date` (YYYY-MM-DD) at midnight UTC as RFC 2822 gives it,
+# and `epoch` to its seconds since 1970. string(TIMESTAMP) formats
+# SOURCE_DATE_EPOCH when that is set; the caller's value is put back after
+# (an empty one still counts as set).
+function(oddrun_release_time date out epoch)
+  oddrun_days_from_civil(${date} days)
+  math(EXPR seconds "${days} * 86400")
+  set(caller_had_epoch OFF)
+  if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(caller_had_epoch ON)
+    set(caller_epoch "$ENV{SOURCE_DATE_EPOCH}")
+  endif()
+  set(ENV{SOURCE_DATE_EPOCH} ${seconds})
+  string(TIMESTAMP rfc2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  string(TIMESTAMP check "%Y-%m-%d" UTC)
+  if(caller_had_epoch)
+    set(ENV{SOURCE_DATE_EPOCH} "${caller_epoch}")
+  else()
+    unset(ENV{SOURCE_DATE_EPOCH})
+  endif()
+  if(NOT check STREQUAL date)
+    message(FATAL_ERROR "the release date ${date} came out as ${check}")
+  endif()
+  set(${out} "${rfc2822}" PARENT_SCOPE)
+  set(${epoch} ${seconds} PARENT_SCOPE)
+endfunction()
+
+# The changelog holds an entry per release, the newest first, which must be
+# this version's. Each entry ends with its maintainer line, which holds the
+# day of that release: " -- @ODDRUN_MAINTAINER@  YYYY-MM-DD". Configuring
+# puts in the maintainer and each entry's own date as RFC 2822; the newest
+# entry's date is the release date, which the manual page states too.
+file(READ ${PROJECT_SOURCE_DIR}/doc/changelog.in changelog_text)
+if(NOT changelog_text MATCHES "^oddrun \\(${PROJECT_VERSION}-1\\) ")
+  string(REGEX MATCH "^[^\n]*" changelog_top "${changelog_text}")
+  message(FATAL_ERROR "doc/changelog.in begins \"${changelog_top}\", not with an entry for "
+    "${PROJECT_VERSION}: add one (CONTRIBUTING.md, Releasing)")
 endif()
-set(ENV{SOURCE_DATE_EPOCH} ${ODDRUN_RELEASE_EPOCH})
-string(TIMESTAMP ODDRUN_RELEASE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
-string(TIMESTAMP check "%Y-%m-%d" UTC)
-if(caller_had_epoch)
-  set(ENV{SOURCE_DATE_EPOCH} "${caller_epoch}")
-else()
-  unset(ENV{SOURCE_DATE_EPOCH})
+string(REGEX MATCHALL "\n -- @ODDRUN_MAINTAINER@  [^\n]*" changelog_trailers "${changelog_text}")
+string(REGEX MATCHALL "\noddrun \\([^)]*\\) " changelog_heads "\n${changelog_text}")
+list(LENGTH changelog_trailers trailer_count)
+list(LENGTH changelog_heads head_count)
+if(NOT trailer_count EQUAL head_count)
+  message(FATAL_ERROR "doc/changelog.in has ${head_count} entries and ${trailer_count} lines "
+    "\" -- @ODDRUN_MAINTAINER@  YYYY-MM-DD\": each entry ends with one")
 endif()
-if(NOT check STREQUAL ODDRUN_RELEASE_DATE)
-  message(FATAL_ERROR "the release date ${ODDRUN_RELEASE_DATE} came out as ${check}")
-endif()
+set(ODDRUN_RELEASE_DATE)
+set(later_epoch)
+foreach(trailer IN LISTS changelog_trailers)
+  string(REGEX REPLACE "^\n -- @ODDRUN_MAINTAINER@  " "" date "${trailer}")
+  oddrun_release_time("${date}" rfc2822 epoch)
+  if(later_epoch AND NOT epoch LESS later_epoch)
+    message(FATAL_ERROR "doc/changelog.in: the entry of ${date} is not older than the one "
+      "above it; each entry keeps the day of its own release")
+  endif()
+  set(later_epoch ${epoch})
+  if(NOT ODDRUN_RELEASE_DATE)
+    set(ODDRUN_RELEASE_DATE ${date})
+    set(ODDRUN_RELEASE_EPOCH ${epoch})
+  endif()
+  string(REPLACE "${trailer}" "\n -- ${ODDRUN_MAINTAINER}  ${rfc2822}" changelog_text
+    "${changelog_text}")
+endforeach()
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(ODDRUN_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
@@ -69,15 +111,10 @@ else()
   endif()
 endif()
 
-# The changelog holds an entry per release, the newest first, which must be
-# this version's; its date and maintainer are configured in.
-file(STRINGS ${PROJECT_SOURCE_DIR}/doc/changelog.in changelog_top LIMIT_COUNT 1)
-if(NOT changelog_top MATCHES "^oddrun \\(${PROJECT_VERSION}-1\\) ")
-  message(FATAL_ERROR "doc/changelog.in begins \"${changelog_top}\", not with an entry for "
-    "${PROJECT_VERSION}: add one (CONTRIBUTING.md, Releasing)")
-endif()
 set(doc_out ${PROJECT_BINARY_DIR}/doc)
-configure_file(doc/changelog.in ${doc_out}/changelog @ONLY)
+file(CONFIGURE OUTPUT ${doc_out}/changelog CONTENT "${changelog_text}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/doc/changelog.in)
 configure_file(doc/oddrun.1.in ${doc_out}/oddrun.1 @ONLY)
 
 if(WIN32)
@@ -100,6 +137,30 @@ if(WIN32)
   # bin/ and its documents to share/doc/oddrun/, beside include/ and lib/.
   install(TARGETS oddrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT oddrun_program)
   install(FILES ${windows_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT oddrun_program)
+  if(BUILD_SHARED_LIBS)
+    # Beside oddrun.dll the program needs the C++ runtime's DLLs, which
+    # Windows looks for in the program's folder: those the two import that
+    # lie among the compiler's libraries are installed beside them in bin/
+    # (the system's DLLs, which Windows has, are not among them).
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-search-dirs
+      OUTPUT_VARIABLE search_dirs COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCH "\nlibraries: =([^\n]*)" search_dirs "\n${search_dirs}")
+    string(REPLACE ":" ";" runtime_dirs "${CMAKE_MATCH_1}")
+    list(FILTER runtime_dirs INCLUDE REGEX "^/")
+    install(CODE "
+      set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+      set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+      set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${CMAKE_OBJDUMP}\")
+      file(GET_RUNTIME_DEPENDENCIES
+        EXECUTABLES \"$<TARGET_FILE:oddrun>\" LIBRARIES \"$<TARGET_FILE:oddrun_lib>\"
+        DIRECTORIES ${runtime_dirs}
+        RESOLVED_DEPENDENCIES_VAR oddrun_runtime_dlls
+        UNRESOLVED_DEPENDENCIES_VAR oddrun_system_dlls
+        PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\" \"^$<TARGET_FILE_NAME:oddrun_lib>$\")
+      file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\"
+        TYPE SHARED_LIBRARY FILES \${oddrun_runtime_dlls})
+    " COMPONENT oddrun_program)
+  endif()
   # The .zip holds the program and its documents side by side in one folder,
   # from a component of its own that only cpack installs.
   install(TARGETS oddrun RUNTIME DESTINATION . COMPONENT oddrun_zip EXCLUDE_FROM_ALL)
@@ -110,6 +171,31 @@ if(WIN32)
   set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};oddrun;oddrun_zip;/")
 else()
   install(TARGETS oddrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT oddrun_program)
+  if(BUILD_SHARED_LIBS AND NOT APPLE)
+    # Installed, the program finds the shared library by a run path relative
+    # to itself, $ORIGIN/<bin to lib> ($ORIGIN/../lib/<multiarch> on Debian),
+    # in any prefix, with no environment's help. In the build folder it is
+    # $ORIGIN alone, the folder both lie in. CMake's own rewriting of a run
+    # path at install would leave an empty entry in the build folder's
+    # (which the loader reads as the working folder), so the program is
+    # built with the install's run path written as long as needed
+    # ($ORIGIN/./././...), and the install sets the one it needs in its place.
+    file(RELATIVE_PATH bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+    set(installed_rpath "$ORIGIN/${bin_to_lib}")
+    set(build_rpath "$ORIGIN")
+    string(LENGTH "${installed_rpath}" needed)
+    string(LENGTH "${build_rpath}" length)
+    while(length LESS needed)
+      string(APPEND build_rpath "/.")
+      math(EXPR length "${length} + 2")
+    endwhile()
+    set_target_properties(oddrun PROPERTIES BUILD_WITH_INSTALL_RPATH ON
+      INSTALL_RPATH "${build_rpath}")
+    install(CODE "
+      file(RPATH_SET FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:oddrun>\"
+        NEW_RPATH \"${installed_rpath}\")
+    " COMPONENT oddrun_program)
+  endif()
   # Debian wants manual pages and the changelog compressed; gzip -n keeps
   # no name or time in them.
   add_custom_command(OUTPUT ${doc_out}/oddrun.1.gz ${doc_out}/changelog.Debian.gz
@@ -137,8 +223,6 @@ else()
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEB_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENTS_ALL oddrun_program oddrun_runtime oddrun_development)
-  # Read by cpack-options.cmake: the packages come from a shared build only.
-  set(CPACK_ODDRUN_SHARED ${BUILD_SHARED_LIBS})
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ODDRUN_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -146,11 +230,14 @@ else()
   set(CPACK_DEBIAN_ODDRUN_PROGRAM_PACKAGE_NAME oddrun)
   set(CPACK_DEBIAN_ODDRUN_PROGRAM_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_ODDRUN_PROGRAM_PACKAGE_SHLIBDEPS ON)
-  # dpkg-shlibdeps finds liboddrun.so.1 in the build, but no package of it
-  # installed: the program's Depends on it are stated here.
+  # dpkg-shlibdeps finds the shared library in the build, but no package of
+  # it installed: the program's Depends on it are stated here, as the
+  # runtime package's shlibs file would give them (this version or a later
+  # one of the same major version, so that the library can be upgraded
+  # alone). liboddrun-dev depends on exactly its own version.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
   set(CPACK_DEBIAN_ODDRUN_PROGRAM_PACKAGE_DEPENDS
-    "${oddrun_runtime_package} (= ${oddrun_deb_version})")
+    "${oddrun_runtime_package} (>= ${oddrun_deb_version})")
   # The runtime package: the shared object, its shlibs file (a program built
   # against it depends on this version or later) and the ldconfig trigger.
   set(CPACK_DEBIAN_ODDRUN_RUNTIME_PACKAGE_NAME ${oddrun_runtime_package})
@@ -196,6 +283,9 @@ a CMake package (find_package(oddrun), target oddrun::oddrun) and
 oddrun.pc.")
 endif()
 
+# Read by cpack-options.cmake: the .deb packages come from a shared build
+# only, the .zip from a static one.
+set(CPACK_ODDRUN_SHARED ${BUILD_SHARED_LIBS})
 set(CPACK_PACKAGE_NAME oddrun)
 set(CPACK_STRIP_FILES ON)
 # Beside each package, its SHA-256 as `sha256sum -c` reads it.

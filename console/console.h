@@ -31,7 +31,8 @@
 // from different threads may interleave. An exception mask the caller sets
 // on std::cout lets the stream's exception leave a call, before its pause.
 //
-// C++17 or later. The names are global, as the system's own.
+// C++17 or later. The names are global: in no namespace, as the C library's
+// functions are.
 #ifndef ODDRUN_CONSOLE_CONSOLE_H_
 #define ODDRUN_CONSOLE_CONSOLE_H_
 

@@ -15,6 +15,7 @@ only the cases that build the library from its sources, for builds whose
 standard library differs from the one an installed archive was made with
 (libc++).
 """
+import argparse
 import json
 import os
 import re
@@ -90,8 +91,11 @@ def expect_output(opts, program, expected, env=None):
 
 
 def expect_programs(opts, build):
+    """Each program writes what it should; the version program, the version
+    of the build or install it was compiled against."""
     for name, output in OUTPUT.items():
         expect_output(opts, program_file(opts, build, name), output)
+    expect_output(opts, program_file(opts, build, "version"), f"oddrun {opts.version}\n".encode())
 
 
 def install_development(opts, tmp):
@@ -105,11 +109,16 @@ def install_development(opts, tmp):
     return prefix
 
 
-def library_path(prefix):
-    """The environment in which programs built by hand against an install
-    find its shared library."""
+def pkg_config_path(prefix):
+    """The environment in which pkg-config finds an install's oddrun.pc, as
+    the README says to set it; nothing helps a program find the library."""
     folder = [d for d, _, names in os.walk(prefix) if "oddrun.pc" in names][0]
-    return dict(os.environ, PKG_CONFIG_PATH=folder, LD_LIBRARY_PATH=os.path.dirname(folder))
+    return dict(harness.as_a_user(), PKG_CONFIG_PATH=folder)
+
+
+# What the README says to add to pkg-config's flags when the library is
+# shared and in a prefix of one's own, so that the program finds it.
+RUN_PATH_FLAG = "-Wl,-rpath,$(pkg-config --variable=libdir oddrun)"
 
 
 def each_standard(build_and_check):
@@ -167,7 +176,7 @@ def package_builds(opts):
 
 
 def package_case(opts, tmp):
-    """find_package(oddrun 1.0 REQUIRED) against a fresh install, found
+    """find_package(oddrun <major>.0 REQUIRED) against a fresh install, found
     through CMAKE_PREFIX_PATH: the caller's project, with its own headers of
     the same names beside oddrun's, configures and builds at C++17 and
     C++20 (the fixture the other package cases read)."""
@@ -208,12 +217,14 @@ def ask_for_version(opts, tmp, version):
 
 
 def package_versions_accepted_case(opts, tmp):
-    """The package's version file accepts 1, 1.0 and the version itself."""
-    for version in ("1", "1.0", opts.version):
+    """The package's version file accepts its major version alone, major.0
+    and the version itself."""
+    major = opts.version.split(".")[0]
+    for version in (major, f"{major}.0", opts.version):
         result = ask_for_version(opts, tmp, version)
         check(result.returncode == 0, f"find_package(oddrun {version}) was refused: "
                                       f"{result.stderr[-2000:]}")
-    return f"{opts.version} satisfies 1, 1.0 and {opts.version}"
+    return f"{opts.version} satisfies {major}, {major}.0 and {opts.version}"
 
 
 def package_versions_refused_case(opts, tmp):
@@ -228,6 +239,95 @@ def package_versions_refused_case(opts, tmp):
               f"find_package(oddrun {version}) was not refused: {result.stderr[-2000:]}")
         refused.append(version)
     return f"{', '.join(refused)} refused, naming {opts.version}"
+
+
+ODDRUN_NAMES = re.compile(r"\b(say|ysay|please|jiecheng|oddrun::)")
+
+
+def exported_names(library):
+    """The names a shared library defines in its dynamic symbol table,
+    demangled."""
+    listed = step("nm", "-D", "--defined-only", "-C", library).stdout
+    return [line.split(" ", 2)[2] for line in listed.splitlines() if line.count(" ") >= 2]
+
+
+def hidden_case(opts, tmp):
+    """A shared library of the caller's (tests/caller/hidden.cc) built with
+    -fvisibility=hidden against the installed package, with pkg-config's
+    flags, offers its own function and none of oddrun's: a static archive's
+    names stay hidden in it, and a shared oddrun's stay in liboddrun."""
+    need_tool("pkg-config")
+    prefix, project, _ = package_builds(opts)
+    env = pkg_config_path(prefix)
+    flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
+    library = os.path.join(tmp, "libhidden.so")
+    step(opts.compiler, "-std=c++17", "-shared", "-fPIC", "-fvisibility=hidden",
+         os.path.join(project, "hidden.cc"), "-o", library, *flags)
+    names = exported_names(library)
+    offered = [name for name in names if ODDRUN_NAMES.match(name)]
+    check(any(name.startswith("caller_hidden_count") for name in names),
+          f"libhidden.so does not offer its own function: {names}")
+    check(not offered, f"libhidden.so offers oddrun's {offered}")
+    return f"libhidden.so offers {', '.join(n for n in names if n.startswith('caller_'))} alone"
+
+
+def need_tool(tool):
+    if shutil.which(tool) is None:
+        raise Skipped(f"{tool} is not installed (scripts/setup installs it)")
+
+
+def links_shared(program):
+    """Whether a program needs the shared library (its DT_NEEDED)."""
+    return "Shared library: [liboddrun.so." in step("readelf", "-d", program).stdout
+
+
+def both_forms_case(opts, tmp):
+    """A static and a shared install in one prefix, in either order, leave
+    both usable: by default a CMake caller (find_package) and a pkg-config
+    caller (oddrun) both get the shared library; find_package's COMPONENTS
+    static and pkg-config's oddrun-static get the static one, as the README
+    says. Each README program builds and runs with no environment's help
+    (pkg-config's with the run path the README names)."""
+    need_tool("pkg-config")
+    shared_build = os.path.join(tmp, "shared-build")
+    step("cmake", "-S", opts.source, "-B", shared_build, "-G", "Ninja",
+         f"-DCMAKE_CXX_COMPILER={opts.compiler}", "-DCMAKE_BUILD_TYPE=Release",
+         "-DBUILD_SHARED_LIBS=ON")
+    step("cmake", "--build", shared_build, "--target", "oddrun_lib", "oddrun_docs")
+    installs = {"static": [(opts.build, "oddrun_development")],
+                "shared": [(shared_build, "oddrun_development"), (shared_build, "oddrun_runtime")]}
+    project = caller_copy(opts, tmp)
+    seen = []
+    for order in (("static", "shared"), ("shared", "static")):
+        prefix = os.path.join(tmp, "-then-".join(order))
+        for form in order:
+            for build, component in installs[form]:
+                step("cmake", "--install", build, "--prefix", prefix, "--component", component)
+        got = {}
+        for via, wanted in (("package", True), ("static", False)):
+            result, build = configure_caller(opts, project, os.path.join(tmp, f"{prefix}-{via}"),
+                                             "17", f"-DCMAKE_PREFIX_PATH={prefix}",
+                                             f"-DCALLER_VIA={via}")
+            check(result.returncode == 0, f"{' then '.join(order)}, CALLER_VIA={via}: "
+                                          f"{result.stderr[-2000:]}")
+            step("cmake", "--build", build, "--target", "app")
+            program = program_file(opts, build, "app")
+            got[f"CMake {via}"] = links_shared(program) == wanted
+            expect_output(opts, program, OUTPUT["app"], harness.as_a_user())
+        env = pkg_config_path(prefix)
+        libdir = step("pkg-config", "--variable=libdir", "oddrun", env=env).stdout.strip()
+        for name, wanted in (("oddrun", True), ("oddrun-static", False)):
+            flags = step("pkg-config", "--cflags", "--libs", name, env=env).stdout.split()
+            program = os.path.join(tmp, f"{os.path.basename(prefix)}-{name}")
+            step(opts.compiler, "-std=c++17", os.path.join(project, "app.cc"), "-o", program,
+                 *flags, f"-Wl,-rpath,{libdir}")
+            got[f"pkg-config {name}"] = links_shared(program) == wanted
+            expect_output(opts, program, OUTPUT["app"], harness.as_a_user())
+        wrong = [what for what, right in got.items() if not right]
+        check(not wrong, f"{' then '.join(order)}: the wrong form for {wrong}")
+        seen.append(" then ".join(order))
+    return (f"{'; '.join(seen)}: CMake and pkg-config take the shared library, COMPONENTS "
+            f"static and oddrun-static the static one; each program runs")
 
 
 def guest_problems(opts, build, standard, oddrun_tree):
@@ -434,7 +534,10 @@ def installed_library(opts, tmp, build):
     configure_downstream = ["cmake", "-S", os.path.join(CALLER, "downstream"), "-B", downstream,
                             "-G", "Ninja", f"-DCMAKE_CXX_COMPILER={opts.compiler}",
                             *flag_settings(opts)]
-    step("cmake", "-DCALLER_LIBRARY=ON", build)
+    # A shared library of the caller's, installed beside a shared oddrun,
+    # finds it by a run path relative to itself, as the README says.
+    run_path = ["-DCMAKE_INSTALL_RPATH=$ORIGIN"] if opts.shared else []
+    step("cmake", "-DCALLER_LIBRARY=ON", *run_path, build)
     step("cmake", "--build", build)
     unasked = os.path.join(tmp, "unasked-prefix")
     step("cmake", "--install", build, "--prefix", unasked)
@@ -451,11 +554,14 @@ def installed_library(opts, tmp, build):
     files = installed(prefix)
     oddrun_files = sorted(f for f in files if "oddrun" in f)
     library = "liboddrun.so" if opts.shared else "liboddrun.a"
+    form = "shared" if opts.shared else "static"
     wanted = ["include/oddrun/api.h", "include/oddrun/console/console.h",
-              "include/oddrun/util/util.h", f"lib/{library}",
+              "include/oddrun/util/util.h", "include/oddrun/version.h", f"lib/{library}",
               "lib/cmake/oddrun/oddrunConfig.cmake", "lib/cmake/oddrun/oddrunConfigVersion.cmake",
-              "lib/cmake/oddrun/oddrunTargets-release.cmake",
-              "lib/cmake/oddrun/oddrunTargets.cmake", "lib/pkgconfig/oddrun.pc"]
+              f"lib/cmake/oddrun/oddrun-{form}-targets-release.cmake",
+              f"lib/cmake/oddrun/oddrun-{form}-targets.cmake", "lib/pkgconfig/oddrun.pc"]
+    if not opts.shared:
+        wanted.append("lib/pkgconfig/oddrun-static.pc")
     if opts.shared:
         wanted += [f"lib/liboddrun.so.{opts.version.split('.')[0]}",
                    f"lib/liboddrun.so.{opts.version}"]
@@ -467,28 +573,32 @@ def installed_library(opts, tmp, build):
     check(not os.path.exists(os.path.join(build, "CPackConfig.cmake")),
           "the caller's build has a CPack configuration it did not ask for")
     with open(os.path.join(build, "CMakeCache.txt")) as cache:
-        libdir = [line.strip() for line in cache if line.startswith("CMAKE_INSTALL_LIBDIR:")]
+        lines = cache.readlines()
+    libdir = [line.strip() for line in lines if line.startswith("CMAKE_INSTALL_LIBDIR:")]
     check(libdir == ["CMAKE_INSTALL_LIBDIR:PATH=lib"], f"the caller's cache says {libdir}")
+    unasked = [line.split(":")[0] for line in lines if line.startswith("ODDRUN_MAINTAINER")]
+    check(not unasked, f"with ODDRUN_INSTALL=ON the caller's cache has {unasked}")
     step(*configure_downstream, f"-DCMAKE_PREFIX_PATH={prefix}")
     step("cmake", "--build", downstream)
-    # A shared oddrun is a dependency of the caller's library, which the
-    # build tree's run path of downstream does not cover.
-    env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(prefix, "lib"))
-    expect_output(opts, program_file(opts, downstream, "downstream"), b"greeted\n", env)
+    expect_output(opts, program_file(opts, downstream, "downstream"), b"greeted\n",
+                  harness.as_a_user())
     return (f"the caller's own library installed with ODDRUN_INSTALL=ON: {len(oddrun_files)} "
             f"files of oddrun's, its development files; a third project ran with it; without "
             f"it, {said[said.index('Could not find'):][:90]!r}")
 
 
 def fetch_case(opts, tmp):
-    """FetchContent from a git repository of the checkout, at C++17 and
-    C++20: the programs write exactly what they should."""
+    """FetchContent from a git repository of the checkout, at a commit (as
+    the README says, GIT_TAG <commit>), at C++17 and C++20: the programs
+    write exactly what they should."""
     repo = harness.snapshot_repository(opts.source, tmp)
+    commit = step("git", "-C", repo, "rev-parse", "HEAD").stdout.strip()
     project = caller_copy(opts, tmp)
 
     def one(standard):
         build = build_caller(opts, project, f"c++{standard}", standard, "-DCALLER_VIA=fetch",
-                             f"-DCALLER_ODDRUN_GIT=file://{repo}", "-DCALLER_ODDRUN_TAG=main")
+                             f"-DCALLER_ODDRUN_GIT=file://{repo}",
+                             f"-DCALLER_ODDRUN_COMMIT={commit}")
         expect_programs(opts, build)
         return "output exact"
     return each_standard(one)
@@ -504,12 +614,18 @@ def pkgconfig_case(opts, tmp):
     if shutil.which("pkg-config") is None:
         raise Skipped("pkg-config is not installed (scripts/setup installs it)")
     prefix = install_development(opts, tmp)
-    env = library_path(prefix)
+    env = pkg_config_path(prefix)
     flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
     version = step("pkg-config", "--modversion", "oddrun", env=env).stdout.strip()
     check(version == opts.version, f"pkg-config says version {version}")
     project = caller_copy(opts, tmp)
     line = documents.command(opts.source, documents.README_COMMANDS["pkg-config"])
+    if opts.shared:  # as the README says for a shared library in a prefix of one's own
+        check(RUN_PATH_FLAG in documents.text(opts.source, "README.md"),
+              f"the README no longer says to add {RUN_PATH_FLAG}")
+        line += " " + RUN_PATH_FLAG
+        flags.append("-Wl,-rpath," + step("pkg-config", "--variable=libdir", "oddrun",
+                                          env=env).stdout.strip())
     harness.shell(line, project, env)
     expect_output(opts, os.path.join(project, "a.out"), OUTPUT["app"], env)
 
@@ -552,13 +668,19 @@ def meson_case(opts, tmp):
     if shutil.which("meson") is None:
         raise Skipped("meson is not installed (scripts/setup installs it)")
     prefix = install_development(opts, tmp)
-    env = dict(library_path(prefix), CXX=opts.compiler)
+    env = dict(pkg_config_path(prefix), CXX=opts.compiler)
     project = caller_copy(opts, tmp)
     built = []
+    libdir = step("pkg-config", "--variable=libdir", "oddrun", env=env).stdout.strip()
     for method in ("pkg-config", "cmake"):
         build = os.path.join(tmp, f"meson-{method}")
+        # Meson gives its programs a run path to the libraries pkg-config
+        # names, not to those of a CMake package: there the program links
+        # with one, as the README says a program of a private prefix's
+        # shared library needs.
+        run_path = [f"-Dcpp_link_args=-Wl,-rpath,{libdir}"] if opts.shared and method == "cmake" else []
         step("meson", "setup", build, project, f"-Dmethod={method}",
-             f"-Dcmake_prefix_path={prefix}", env=env)
+             f"-Dcmake_prefix_path={prefix}", *run_path, env=env)
         step("meson", "compile", "-C", build, env=env)
         expect_output(opts, os.path.join(build, "app"), OUTPUT["app"], env=env)
         built.append(method)
@@ -573,7 +695,10 @@ def windows_case(opts, tmp):
     pkg-config's flags from that install. The programs run under Wine and
     write exactly what they should, CR LF line ends included, and on a
     console (Wine's, on a terminal) the unsynced program's values show
-    before their pauses."""
+    before their pauses. They run as a user runs them, with no WINEPATH: a
+    shared build's with the DLLs of the install's bin/ copied beside them,
+    as the README says to ship them. The caller's folder reconfigured with
+    the other BUILD_SHARED_LIBS links the C++ runtime the other way."""
     home = os.path.join(tmp, "home")
     checkout = os.path.join(home, "src", "oddrun")  # the README's ~/src/oddrun
     os.makedirs(os.path.join(checkout, "build"))
@@ -588,13 +713,32 @@ def windows_case(opts, tmp):
     for line in lines:
         harness.shell(line, project, env)
     build = os.path.join(project, "build-windows")
-    expect_programs(opts, build)
-    terminal = unsynced_programs_on_terminal(opts, build)
+    bin_folder = os.path.join(home, "oddrun-windows", "bin")
+    dlls = sorted(name for name in os.listdir(bin_folder) if name.endswith(".dll"))
+    check(bool(dlls) == opts.shared, f"the install's bin/ holds {dlls}")
+    user = argparse.Namespace(**dict(vars(opts), emulator=harness.as_a_user_runs(opts.emulator)))
+
+    def shipped(folder):
+        for name in dlls:
+            shutil.copy2(os.path.join(bin_folder, name), folder)
+        return folder
+    expect_programs(user, shipped(build))
+    terminal = unsynced_programs_on_terminal(user, build)
     later = harness.shell(lines[1].replace("build-windows", "build-windows-20") +
                           " -DCMAKE_CXX_STANDARD=20", project, env)
     check(later.returncode == 0, "configuring at C++20 failed")
     step("cmake", "--build", os.path.join(project, "build-windows-20"))
-    expect_programs(opts, os.path.join(project, "build-windows-20"))
+    expect_programs(user, shipped(os.path.join(project, "build-windows-20")))
+    # The same folder reconfigured with the other form, and back.
+    runtime_linkage = []
+    for shared in (not opts.shared, opts.shared):
+        step("cmake", f"-DBUILD_SHARED_LIBS={'ON' if shared else 'OFF'}", build)
+        step("cmake", "--build", build)
+        imported = imports_runtime_dlls(os.path.join(build, "app.exe"))
+        check(imported == shared, f"reconfigured with BUILD_SHARED_LIBS={shared}, app.exe "
+                                  f"{'does not import' if shared else 'imports'} the C++ "
+                                  f"runtime's DLLs")
+        runtime_linkage.append("DLLs" if imported else "static")
     # A pkg-config caller, cross-built by hand against the same install.
     env["PKG_CONFIG_PATH"] = os.path.join(home, "oddrun-windows", "lib", "pkgconfig")
     flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
@@ -604,9 +748,17 @@ def windows_case(opts, tmp):
     static = [] if opts.shared else ["-static"]
     step(opts.compiler, "-std=c++17", os.path.join(project, "app.cc"), "-o", program, *static,
          *flags)
-    expect_output(opts, program, OUTPUT["app"])
-    return (f"{lines[1]!r}: output exact under Wine, at C++17 and C++20; "
-            f"pkg-config ({' '.join(flags[-2:])}) too; on a console, {terminal}")
+    shipped(tmp)
+    expect_output(user, program, OUTPUT["app"])
+    return (f"{lines[1]!r}: output exact under Wine, at C++17 and C++20, with no WINEPATH; "
+            f"pkg-config ({' '.join(flags[-2:])}) too; reconfigured and back, the runtime "
+            f"{' then '.join(runtime_linkage)}; on a console, {terminal}")
+
+
+def imports_runtime_dlls(exe):
+    """Whether a Windows program imports the C++ runtime's DLLs."""
+    dump = step("x86_64-w64-mingw32-objdump", "-p", exe).stdout.lower()
+    return "dll name: libstdc++-6.dll" in dump
 
 
 Case = harness.Case
@@ -639,6 +791,9 @@ CASES = {
     "fetch": Case(check=fetch_case, where="posix", label="package", from_source=True),
     "pkgconfig": Case(check=pkgconfig_case, where="posix", label="package"),
     "meson": Case(check=meson_case, where="posix", label="package"),
+    "hidden": Case(check=hidden_case, where="posix", label="package", needs="package"),
+    # Builds the shared library itself, beside the static build's.
+    "both_forms": Case(check=both_forms_case, where="posix", label="package", forms="static"),
     "windows": Case(check=windows_case, where="windows", label="package"),
 }
 

@@ -38,7 +38,7 @@ SKIPPED = {
 CALLER_CMAKE = ("CMakeLists.txt", os.path.join("lib", "callerConfig.cmake"))
 # The placeholders of the README's FetchContent line, as the caller's
 # CMakeLists.txt fills them.
-PLACEHOLDERS = {"<url>": "${CALLER_ODDRUN_GIT}", "<tag>": "${CALLER_ODDRUN_TAG}"}
+PLACEHOLDERS = {"<url>": "${CALLER_ODDRUN_GIT}", "<commit>": "${CALLER_ODDRUN_COMMIT}"}
 
 
 def scratch_checkout(opts, tmp):
@@ -203,11 +203,11 @@ def every_command_case(opts, tmp):
 
 Case = harness.Case
 CASES = {
-    "every_command": Case(check=every_command_case, label="unit"),
-    "quick_start": Case(check=quick_start_case, where="posix", label="docs"),
-    "packages": Case(check=packages_case, where="posix", label="docs"),
-    "windows_zip": Case(check=windows_zip_case, where="posix", label="docs"),
-    "contributing": Case(check=contributing_case, where="posix", label="docs"),
+    "every_command": Case(check=every_command_case, label="unit", forms="static"),
+    "quick_start": Case(check=quick_start_case, where="posix", label="docs", forms="static"),
+    "packages": Case(check=packages_case, where="posix", label="docs", forms="static"),
+    "windows_zip": Case(check=windows_zip_case, where="posix", label="docs", forms="static"),
+    "contributing": Case(check=contributing_case, where="posix", label="docs", forms="static"),
 }
 
 

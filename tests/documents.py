@@ -13,6 +13,12 @@ from harness import check
 DOCUMENTS = ("README.md", "CONTRIBUTING.md", "bench/README.md")
 
 
+def text(source, document):
+    """A document's whole text."""
+    with open(os.path.join(source, document)) as read:
+        return read.read()
+
+
 def blocks(source):
     """Every fenced block of the documents: (document, heading, language,
     text), in order."""

@@ -57,7 +57,8 @@ def refused_case(opts):
 
 
 CASES = {
-    "refused": harness.Case(check=refused_case, where="posix", label="package"),
+    "refused": harness.Case(check=refused_case, where="posix", label="package",
+                            forms="static"),
 }
 
 if __name__ == "__main__":

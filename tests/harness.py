@@ -158,6 +158,21 @@ BUILD_OPTIONS = [
 ]
 
 
+def as_a_user():
+    """The environment of a user who runs an installed program: this one
+    without a library path (LD_LIBRARY_PATH, WINEPATH) that the test's own
+    caller may have set."""
+    return {name: value for name, value in os.environ.items()
+            if name not in ("LD_LIBRARY_PATH", "WINEPATH", "ODDRUN_WINE_DLL_DIRS")}
+
+
+def as_a_user_runs(emulator):
+    """The emulator without the tests' own help in finding DLLs (Wine's
+    ODDRUN_WINE_DLL_DIRS, which becomes WINEPATH): how a user runs an
+    installed program."""
+    return [word for word in emulator if not word.startswith("ODDRUN_WINE_DLL_DIRS=")]
+
+
 def copy_checkout(source, destination):
     """Copies the checkout's files as they are now, committed or not (what
     git tracks, and what it does not ignore), to `destination`."""
@@ -237,19 +252,25 @@ class Case:
                              # need it read
     needs: str = ""          # the fixture this case needs; CTest runs its
                              # setup first, by itself when asked for this one
+    forms: str = "both"      # the library forms whose builds run it: "both",
+                             # "static" (what the form does not change, or
+                             # a case that builds the other form itself) or
+                             # "shared"
 
 
-def listing(cases, windows, from_source_only):
+def listing(cases, windows, shared, from_source_only):
     """The --list output: one "name program labels fixtures" line per case
-    that applies to the target (Windows, or else POSIX), only those that
-    build the library from its sources when asked; fixtures is
-    "setup=NAME", "needs=NAME" or "-"."""
+    that applies to the target (Windows, or else POSIX) and to the library's
+    form (--shared, or else static), only those that build the library from
+    its sources when asked; fixtures is "setup=NAME", "needs=NAME" or "-"."""
     target = "windows" if windows else "posix"
+    form = "shared" if shared else "static"
 
     def fixtures(case):
         return f"setup={case.setup}" if case.setup else f"needs={case.needs}" if case.needs else "-"
     return "".join(f"{name} {case.program} {case.label.replace(';', ',')} {fixtures(case)}\n"
                    for name, case in cases.items() if case.where in ("both", target)
+                   and case.forms in ("both", form)
                    and (case.from_source or not from_source_only))
 
 
@@ -269,7 +290,7 @@ def main(cases, doc, arguments=()):
     `cases` maps names to Case; `arguments` are (flags, keywords) pairs for
     argparse's add_argument; the case receives the parsed options."""
     if "--list" in sys.argv[1:]:
-        sys.stdout.write(listing(cases, "--windows" in sys.argv[1:],
+        sys.stdout.write(listing(cases, "--windows" in sys.argv[1:], "--shared" in sys.argv[1:],
                                  "--from-source-only" in sys.argv[1:]))
         return 0
     parser = argparse.ArgumentParser(description=doc.splitlines()[0])

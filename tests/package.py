@@ -13,6 +13,7 @@ import glob
 import gzip
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -55,6 +56,15 @@ def installed_files(prefix):
                   for folder, _, names in os.walk(prefix) for name in names)
 
 
+def major_of(version):
+    return version.split(".")[0]
+
+
+def runtime_package(version):
+    """The runtime package's name, from the SONAME's major version."""
+    return f"liboddrun{major_of(version)}"
+
+
 def linked_library(shared):
     """The file a caller links: the static archive, or the shared object's
     link."""
@@ -71,25 +81,37 @@ def libdir_of(files, shared=False):
 
 def runtime_files(libdir, version):
     """What a shared build's runtime package holds, under a prefix."""
-    major = version.split(".")[0]
-    return [f"{libdir}/liboddrun.so.{major}", f"{libdir}/liboddrun.so.{version}",
-            f"share/doc/liboddrun{major}/changelog.Debian.gz",
-            f"share/doc/liboddrun{major}/copyright"]
+    package = runtime_package(version)
+    return [f"{libdir}/liboddrun.so.{major_of(version)}", f"{libdir}/liboddrun.so.{version}",
+            f"share/doc/{package}/changelog.Debian.gz", f"share/doc/{package}/copyright"]
 
 
-def development_files(libdir, shared=False):
-    """What the library's development package holds, under a prefix."""
-    return sorted([
-        "include/oddrun/api.h",
-        "include/oddrun/console/console.h",
-        "include/oddrun/util/util.h",
-        f"{libdir}/{linked_library(shared)}",
+HEADERS = ["include/oddrun/api.h", "include/oddrun/console/console.h",
+           "include/oddrun/util/util.h", "include/oddrun/version.h"]
+
+
+def development_files(libdir, shared=False, linked=None):
+    """What the library's development files are, under a prefix: the
+    headers, the file a caller links (`linked`, by default the native one),
+    the form's CMake targets and the pkg-config files (a static build's
+    oddrun-static.pc too)."""
+    form = "shared" if shared else "static"
+    return sorted(HEADERS + [
+        f"{libdir}/{linked or linked_library(shared)}",
         f"{libdir}/cmake/oddrun/oddrunConfig.cmake",
         f"{libdir}/cmake/oddrun/oddrunConfigVersion.cmake",
-        f"{libdir}/cmake/oddrun/oddrunTargets.cmake",
-        f"{libdir}/cmake/oddrun/oddrunTargets-release.cmake",
+        f"{libdir}/cmake/oddrun/oddrun-{form}-targets.cmake",
+        f"{libdir}/cmake/oddrun/oddrun-{form}-targets-release.cmake",
         f"{libdir}/pkgconfig/oddrun.pc",
-    ])
+    ] + ([] if shared else [f"{libdir}/pkgconfig/oddrun-static.pc"]))
+
+
+def run_path(program):
+    """The entries of a program's run path (DT_RUNPATH or DT_RPATH)."""
+    dynamic = capture("readelf", "-d", program).stdout
+    found = [line.split("[", 1)[1].rsplit("]", 1)[0] for line in dynamic.splitlines()
+             if "(RUNPATH)" in line or "(RPATH)" in line]
+    return found[0].split(":") if found else []
 
 
 PROGRAM_FILES = ["bin/oddrun", "share/doc/oddrun/changelog.Debian.gz",
@@ -108,7 +130,10 @@ def install_case(opts, tmp):
     and documents, the headers under include/oddrun/, the library (a shared
     one with its SONAME link and documents), its CMake package and
     oddrun.pc, and nothing else; the installed program writes the
-    transcript."""
+    transcript, run as a user runs it, with no environment's help in finding
+    a shared library: by its run path, relative to itself, which holds no
+    empty entry (the working folder) in the build folder or the install.
+    Installed a second time into the same prefix, it still runs."""
     prefix = os.path.join(tmp, "prefix")
     files = install(opts.build, prefix)
     libdir = libdir_of(files, opts.shared)
@@ -116,11 +141,21 @@ def install_case(opts, tmp):
     expected = sorted(PROGRAM_FILES + DOC_DEV_FILES + runtime +
                       development_files(libdir, opts.shared))
     check(files == expected, f"installed {files}, expected {expected}")
-    env = dict(os.environ, LD_LIBRARY_PATH=os.path.join(prefix, libdir))
-    e2e = capture(sys.executable, os.path.join(HERE, "e2e.py"),
-                  "--case", "pipe", "--", os.path.join(prefix, "bin", "oddrun"), env=env)
+    program = os.path.join(prefix, "bin", "oddrun")
+    paths = {"build": run_path(os.path.join(opts.build, "oddrun")), "install": run_path(program)}
+    for where, entries in paths.items():
+        check("" not in entries, f"the {where}'s program has an empty run path entry "
+                                 f"(the working folder): {':'.join(entries)}")
+    if opts.shared:
+        expected_path = ["$ORIGIN/" + os.path.relpath(libdir, "bin")]
+        check(paths["install"] == expected_path,
+              f"the installed program's run path is {paths['install']}, not {expected_path}")
+    check(install(opts.build, prefix) == files, "a second install changed the prefix")
+    e2e = capture(sys.executable, os.path.join(HERE, "e2e.py"), "--case", "pipe", "--", program,
+                  env=harness.as_a_user(), cwd=tmp)
     check(e2e.returncode == 0, f"the installed program: {e2e.stdout}")
-    return f"{len(files)} files installed, the library's in {libdir}; {e2e.stdout.strip()}"
+    return (f"{len(files)} files installed, the library's in {libdir}; run path "
+            f"{':'.join(paths['install']) or 'none'}; installed twice, {e2e.stdout.strip()}")
 
 
 MAN_SECTIONS = ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "STANDARD OUTPUT",
@@ -214,27 +249,42 @@ def lintian_tags(deb):
     return sorted(tags & (ARCHIVE_UPLOAD_TAGS | CPACK_TAGS))
 
 
-# What dpkg -l shows of each package, and its Multi-Arch field.
-SYNOPSES = {
-    "oddrun": "paced transcript of numbers on the console",
-    "liboddrun1": "paced console output functions for C++",
-    "liboddrun-dev": "paced console output functions for C++ (development files)",
-}
-MULTI_ARCH = {"oddrun": [], "liboddrun1": ["Multi-Arch: same"],
-              "liboddrun-dev": ["Multi-Arch: same"]}
+def synopses(version):
+    """What dpkg -l shows of each package."""
+    return {
+        "oddrun": "paced transcript of numbers on the console",
+        runtime_package(version): "paced console output functions for C++",
+        "liboddrun-dev": "paced console output functions for C++ (development files)",
+    }
+
+
+def multi_arch(version):
+    """Each package's Multi-Arch field."""
+    return {"oddrun": [], runtime_package(version): ["Multi-Arch: same"],
+            "liboddrun-dev": ["Multi-Arch: same"]}
+
+
+def changelog_dates(source):
+    """The day of each release in doc/changelog.in, the newest first."""
+    with open(os.path.join(source, "doc", "changelog.in")) as changelog:
+        return [line.rsplit("  ", 1)[1].strip() for line in changelog
+                if line.startswith(" -- @ODDRUN_MAINTAINER@  ")]
 
 
 def deb_case(opts, tmp):
     """A shared build of its own with another maintainer; cpack -G DEB makes
-    oddrun, liboddrun1 and liboddrun-dev, each with a checksum; lintian
-    --pedantic says nothing beyond the archive-upload tags and the two that
-    CPack leaves; each control file has the package's own synopsis as its
-    Description's first line, and both libraries are Multi-Arch: same;
-    liboddrun1 holds the shared object with its SONAME, a shlibs file that
-    asks for this version or later and the ldconfig trigger; liboddrun-dev
-    and oddrun depend on exactly this liboddrun1; the program and the
-    library are stripped, without a .comment section; the control files and
-    changelogs name the maintainer; each package holds exactly its files.
+    oddrun, liboddrun<major> and liboddrun-dev, each with a checksum;
+    lintian --pedantic says nothing beyond the archive-upload tags and the
+    two that CPack leaves; each control file has the package's own synopsis
+    as its Description's first line, and both libraries are Multi-Arch:
+    same; liboddrun<major> holds the shared object with its SONAME
+    liboddrun.so.<major>, a shlibs file that asks for this version or later
+    and the ldconfig trigger; liboddrun-dev depends on exactly this
+    liboddrun<major>, and oddrun on it at this version or a later one, so
+    that the library can be upgraded alone; the program and the library are
+    stripped, without a .comment section; the control files and changelogs
+    name the maintainer, and each changelog entry keeps its own date; each
+    package holds exactly its files.
     The same workflow with a PATH that lacks dpkg-shlibdeps fails, saying
     what to install, and makes no package (rather than one without
     Depends); a static build makes none either, and says why."""
@@ -253,7 +303,10 @@ def deb_case(opts, tmp):
     refusals.append("a static build: " + said[said.index("The .deb"):said.index("BUILD_SHARED")])
     debs = make_packages(build, tmp, "DEB", "*.deb", 3)
     names = {capture("dpkg-deb", "-f", deb, "Package").stdout.strip(): deb for deb in debs}
-    check(set(names) == set(SYNOPSES), f"the packages are {sorted(names)}")
+    runtime, major = runtime_package(opts.version), major_of(opts.version)
+    shown, fields = synopses(opts.version), multi_arch(opts.version)
+    check(set(names) == set(shown), f"the packages are {sorted(names)}")
+    dates = changelog_dates(opts.source)
     arch = capture("dpkg", "--print-architecture").stdout.strip()
     for name, deb in names.items():
         check(os.path.basename(deb) == f"{name}_{opts.version}-1_{arch}.deb",
@@ -271,12 +324,12 @@ def deb_case(opts, tmp):
         control = capture("dpkg-deb", "-f", deb, "Description", "Multi-Arch").stdout
         synopsis = [line for line in control.splitlines()
                     if line.startswith("Description: ")][0].split(": ", 1)[1]
-        check(synopsis == SYNOPSES[name],
-              f"{name}'s synopsis is {synopsis!r}, not {SYNOPSES[name]!r}")
-        check(control.count(SYNOPSES[name]) == 1,
+        check(synopsis == shown[name],
+              f"{name}'s synopsis is {synopsis!r}, not {shown[name]!r}")
+        check(control.count(shown[name]) == 1,
               f"{name}'s long description repeats its synopsis:\n{control}")
         multiarch = [line for line in control.splitlines() if line.startswith("Multi-Arch:")]
-        check(multiarch == MULTI_ARCH[name], f"{name} has {multiarch}, not {MULTI_ARCH[name]}")
+        check(multiarch == fields[name], f"{name} has {multiarch}, not {fields[name]}")
         check(maintainer == TEST_MAINTAINER, f"{name}'s control file names {maintainer!r}")
         docs = os.path.join(roots[name], "usr", "share", "doc", name)
         with gzip.open(os.path.join(docs, "changelog.Debian.gz"), "rt") as changelog:
@@ -284,8 +337,15 @@ def deb_case(opts, tmp):
         check(text.startswith(f"oddrun ({opts.version}-1) "),
               f"{name}'s changelog begins {text.splitlines()[0]!r}")
         trailers = [line for line in text.splitlines() if line.startswith(" -- ")]
-        check(len(trailers) == 1 and trailers[0].startswith(f" -- {maintainer}  "),
-              f"the changelog's trailer {trailers} does not name the maintainer {maintainer!r}")
+        check(len(trailers) == len(dates)
+              and all(line.startswith(f" -- {maintainer}  ") for line in trailers),
+              f"the changelog's trailers {trailers} do not each name the maintainer "
+              f"{maintainer!r}")
+        stated = [time.strftime("%Y-%m-%d", time.strptime(line.rsplit("  ", 1)[1],
+                                                            "%a, %d %b %Y %H:%M:%S +0000"))
+                  for line in trailers]
+        check(stated == dates, f"the changelog's entries are dated {stated}, not each with "
+                               f"its own day {dates}")
         with open(os.path.join(docs, "copyright")) as copyright_file:
             check("License: Expat" in copyright_file.read(), "the copyright file names no Expat licence")
 
@@ -296,45 +356,69 @@ def deb_case(opts, tmp):
     check(contents["liboddrun-dev"] == expected_dev,
           f"liboddrun-dev holds {contents['liboddrun-dev']}, expected {expected_dev}")
     expected_runtime = sorted(runtime_files(libdir, opts.version))
-    check(contents["liboddrun1"] == expected_runtime,
-          f"liboddrun1 holds {contents['liboddrun1']}, expected {expected_runtime}")
+    check(contents[runtime] == expected_runtime,
+          f"{runtime} holds {contents[runtime]}, expected {expected_runtime}")
 
-    exact = f"liboddrun1 (= {opts.version}-1)"
-    for name in ("oddrun", "liboddrun-dev"):
+    wanted = {"oddrun": f"{runtime} (>= {opts.version}-1)",
+              "liboddrun-dev": f"{runtime} (= {opts.version}-1)"}
+    for name, dependency in wanted.items():
         depends = capture("dpkg-deb", "-f", names[name], "Depends").stdout.strip()
-        check(exact in depends.split(", "), f"{name} depends on {depends!r}, not on {exact}")
-    control = os.path.join(tmp, "liboddrun1-control")
-    step("dpkg-deb", "-e", names["liboddrun1"], control)
+        check(dependency in depends.split(", "),
+              f"{name} depends on {depends!r}, not on {dependency}")
+    control = os.path.join(tmp, "runtime-control")
+    step("dpkg-deb", "-e", names[runtime], control)
     with open(os.path.join(control, "shlibs")) as shlibs, \
             open(os.path.join(control, "triggers")) as triggers:
         shlibs_line, trigger = shlibs.read().strip(), triggers.read().strip()
-    check(shlibs_line == f"liboddrun 1 liboddrun1 (>= {opts.version}-1)",
-          f"liboddrun1's shlibs file says {shlibs_line!r}")
-    check(trigger == "activate-noawait ldconfig", f"liboddrun1's triggers say {trigger!r}")
+    check(shlibs_line == f"liboddrun {major} {runtime} (>= {opts.version}-1)",
+          f"{runtime}'s shlibs file says {shlibs_line!r}")
+    check(trigger == "activate-noawait ldconfig", f"{runtime}'s triggers say {trigger!r}")
 
     program = os.path.join(roots["oddrun"], "usr", "bin", "oddrun")
-    library = os.path.join(roots["liboddrun1"], "usr", libdir, f"liboddrun.so.{opts.version}")
+    library = os.path.join(roots[runtime], "usr", libdir, f"liboddrun.so.{opts.version}")
     for what, path in (("program", program), ("library", library)):
         sections = capture("readelf", "-W", "-S", path).stdout
         check(".comment" not in sections, f"the packaged {what} has a .comment section")
         check(".symtab" not in sections, f"the packaged {what} is not stripped")
     soname = capture("readelf", "-d", library).stdout
-    check("Library soname: [liboddrun.so.1]" in soname, f"the library's dynamic section:\n{soname}")
+    check(f"Library soname: [liboddrun.so.{major}]" in soname,
+          f"the library's dynamic section:\n{soname}")
     with gzip.open(os.path.join(roots["oddrun"], "usr", "share", "man", "man1", "oddrun.1.gz"),
                    "rt") as page:
         header = page.readline()
     check(f'"oddrun {opts.version}"' in header, f"the manual page's header is {header!r}")
     return (f"{', '.join(os.path.basename(d) for d in debs)}: lintian says only {allowed}; "
-            f"liboddrun1 holds {', '.join('/usr/' + f for f in expected_runtime)}; "
+            f"{runtime} holds {', '.join('/usr/' + f for f in expected_runtime)}; "
             f"{shlibs_line!r}; refused: {'; '.join(refusals)}")
 
 
+def imported_dlls(exe):
+    """The DLLs a Windows program imports, in lower case."""
+    objdump = shutil.which("x86_64-w64-mingw32-objdump")
+    check(objdump is not None, "x86_64-w64-mingw32-objdump is not installed")
+    dump = capture(objdump, "-p", exe).stdout
+    return {line.split(":", 1)[1].strip().lower()
+            for line in dump.splitlines() if "DLL Name:" in line}
+
+
 def zip_case(opts, tmp):
-    """cpack -G ZIP makes one archive, with a checksum beside it, holding the
-    stripped .exe, README.txt, LICENSE.txt and THIRD-PARTY-NOTICES.txt in one
-    top folder, with CR LF line ends; the .exe needs no DLL beyond the
-    system's and carries the version resource and an application manifest
-    (asInvoker, supported on Windows 10 and 11), as Windows reads them."""
+    """cpack -G ZIP in a static build makes one archive, with a checksum
+    beside it, holding the stripped .exe, README.txt, LICENSE.txt and
+    THIRD-PARTY-NOTICES.txt in one top folder, with CR LF line ends; every
+    .exe in it imports no DLL but the system's and those beside it, as its
+    README.txt says (that the program needs no other file); the .exe carries
+    the version resource and an application manifest (asInvoker, supported
+    on Windows 10 and 11), as Windows reads them. In a shared build cpack
+    makes no .zip, and says why."""
+    if opts.shared:
+        out = os.path.join(tmp, "zip")
+        result = capture("cpack", "-G", "ZIP", "-B", out, cwd=opts.build)
+        said = " ".join((result.stdout + result.stderr).split())
+        made = glob.glob(os.path.join(out, "*.zip"))
+        check(result.returncode != 0 and "comes from a static build" in said and not made,
+              f"a shared build's cpack -G ZIP exited {result.returncode} and made {made}: "
+              f"{said[-1000:]}")
+        return "a shared build: " + said[said.index("The .zip"):said.index("BUILD_SHARED")]
     archive, = make_packages(opts.build, tmp, "ZIP", "*.zip", 1)
     check(os.path.basename(archive) == f"oddrun-{opts.version}-win64.zip",
           f"the archive is named {os.path.basename(archive)}")
@@ -354,8 +438,17 @@ def zip_case(opts, tmp):
         for part in ("mingw-w64 project", "Lucent Technologies", "David M. Gay",
                      "winpthreads", "Lockless Inc."):
             check(part in notices, f"THIRD-PARTY-NOTICES.txt has no notice of {part}")
-        check(f"oddrun {opts.version}".encode() in z.read(names["README.txt"]),
+        readme = z.read(names["README.txt"]).decode()
+        check(f"oddrun {opts.version}" in readme,
               f"README.txt does not state version {opts.version}")
+        check("needs no other files" in " ".join(readme.split()),
+              "README.txt no longer says that the program needs no other files")
+        inside = {os.path.basename(n).lower() for n in z.namelist()}
+        for exe in (n for n in z.namelist() if n.lower().endswith(".exe")):
+            with open(os.path.join(tmp, "member.exe"), "wb") as member:
+                member.write(z.read(exe))
+            lacking = imported_dlls(os.path.join(tmp, "member.exe")) - SYSTEM_DLLS - inside
+            check(not lacking, f"{exe} imports {sorted(lacking)}, which the .zip lacks")
         z.extractall(tmp)
     exe = os.path.join(tmp, names["oddrun.exe"])
     probe = os.path.join(opts.build, "tests", "version_probe.exe")
@@ -380,11 +473,6 @@ def zip_case(opts, tmp):
           and "MIT" in version.get("LegalCopyright", ""),
           f"oddrun.exe's LegalCopyright is {version.get('LegalCopyright')!r}")
     objdump = shutil.which("x86_64-w64-mingw32-objdump")
-    check(objdump is not None, "x86_64-w64-mingw32-objdump is not installed")
-    dump = capture(objdump, "-p", exe).stdout
-    dlls = {line.split(":", 1)[1].strip().lower()
-            for line in dump.splitlines() if "DLL Name:" in line}
-    check(dlls <= SYSTEM_DLLS, f"oddrun.exe needs {sorted(dlls - SYSTEM_DLLS)}")
     headers = capture(objdump, "-h", exe).stdout
     check(".debug" not in headers, "oddrun.exe has debug sections")
     check("no symbols" in capture(objdump, "-t", exe).stdout, "oddrun.exe has symbols")
@@ -431,11 +519,12 @@ def configurations_case(opts, tmp):
     check(archives == ["liboddrun.a", "liboddrund.a"], f"the prefix holds {archives}")
     cmake_dir = [os.path.dirname(f) for f in files if f.endswith("oddrunConfig.cmake")][0]
     for config, archive in (("debug", "liboddrund.a"), ("release", "liboddrun.a")):
-        with open(os.path.join(prefix, cmake_dir, f"oddrunTargets-{config}.cmake")) as targets:
+        with open(os.path.join(prefix, cmake_dir, f"oddrun-static-targets-{config}.cmake")) as targets:
             text = targets.read()
         named = sorted({word.rsplit("/", 1)[-1].rstrip('"') for word in text.split()
                         if word.rstrip('"').endswith(".a")})
-        check(named == [archive], f"oddrunTargets-{config}.cmake names {named}, not {archive}")
+        check(named == [archive],
+              f"oddrun-static-targets-{config}.cmake names {named}, not {archive}")
     # Each configuration's pkg-config file names its own archive, and a
     # program built with it links and runs.
     linked = []
@@ -485,30 +574,147 @@ def changelog_case(opts, tmp):
 def windows_prefix_case(opts, tmp):
     """cmake --install of the Windows build into a prefix (a mingw sysroot,
     say): bin/oddrun.exe, the headers in include/, the library in lib/ and
-    the documents in share/doc/oddrun/, nothing at its top."""
-    files = install(opts.build, os.path.join(tmp, "prefix"))
-    expected = sorted([
-        "bin/oddrun.exe",
-        "include/oddrun/api.h", "include/oddrun/console/console.h", "include/oddrun/util/util.h",
-        "lib/liboddrun.a", "lib/cmake/oddrun/oddrunConfig.cmake",
-        "lib/cmake/oddrun/oddrunConfigVersion.cmake", "lib/cmake/oddrun/oddrunTargets.cmake",
-        "lib/cmake/oddrun/oddrunTargets-release.cmake", "lib/pkgconfig/oddrun.pc",
-        "share/doc/oddrun/LICENSE.txt", "share/doc/oddrun/README.txt",
-        "share/doc/oddrun/THIRD-PARTY-NOTICES.txt",
-    ])
+    the documents in share/doc/oddrun/, nothing at its top; a shared build's
+    oddrun.dll in bin/, with the C++ runtime's DLLs that the two import.
+    Every program in bin/ imports no DLL but the system's and those beside
+    it, and the installed oddrun.exe writes the transcript under Wine with
+    no WINEPATH."""
+    prefix = os.path.join(tmp, "prefix")
+    files = install(opts.build, prefix)
+    runtime = sorted(f for f in files if f.startswith("bin/lib") and f.endswith(".dll"))
+    library = ["bin/oddrun.dll", "lib/liboddrun.dll.a"] if opts.shared else ["lib/liboddrun.a"]
+    expected = sorted(["bin/oddrun.exe"] + development_files("lib", opts.shared, library[-1])
+                      + library[:-1] + runtime + ["share/doc/oddrun/LICENSE.txt",
+                      "share/doc/oddrun/README.txt", "share/doc/oddrun/THIRD-PARTY-NOTICES.txt"])
     check(files == expected, f"the prefix holds {files}, expected {expected}")
-    return f"{len(files)} files under bin/, include/, lib/ and share/doc/oddrun/"
+    check(bool(runtime) == opts.shared, f"the prefix's bin/ holds {runtime}")
+    beside = {os.path.basename(f).lower() for f in files if f.startswith("bin/")}
+    for program in (f for f in files if f.startswith("bin/")):
+        lacking = imported_dlls(os.path.join(prefix, program)) - SYSTEM_DLLS - beside
+        check(not lacking, f"{program} imports {sorted(lacking)}, which bin/ lacks")
+    e2e = capture(sys.executable, os.path.join(HERE, "e2e.py"), "--windows", "--case", "pipe",
+                  "--", *harness.as_a_user_runs(opts.emulator),
+                  os.path.join(prefix, "bin", "oddrun.exe"), env=harness.as_a_user(), cwd=tmp)
+    check(e2e.returncode == 0, f"the installed oddrun.exe: {e2e.stdout}")
+    return (f"{len(files)} files under bin/, include/, lib/ and share/doc/oddrun/; "
+            f"bin/ holds {', '.join(sorted(beside))}; {e2e.stdout.strip()}")
+
+
+def pkgconfig_prefixes_case(opts, tmp):
+    """The pkg-config file, installed into /usr (staged with DESTDIR, as the
+    packages are), gives `-loddrun` alone: its include and library folders
+    are the system's, which pkg-config leaves out. Installed into a prefix
+    of one's own and then moved elsewhere, it names the folders where it now
+    lies, and the README's program builds with it and runs."""
+    need("pkg-config")
+    staged = os.path.join(tmp, "staged")
+    step("cmake", "--install", opts.build, "--prefix", "/usr", "--component",
+         "oddrun_development", env=dict(os.environ, DESTDIR=staged))
+    pc = [os.path.join(d, "oddrun.pc") for d, _, names in os.walk(staged) if "oddrun.pc" in names]
+    check(len(pc) == 1, f"{len(pc)} oddrun.pc staged")
+    env = dict(os.environ, PKG_CONFIG_PATH=os.path.dirname(pc[0]))
+    flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
+    check(flags == ["-loddrun"], f"installed into /usr, oddrun.pc gives {flags}, not -loddrun")
+    first = os.path.join(tmp, "first")
+    step("cmake", "--install", opts.build, "--prefix", first, "--component", "oddrun_development")
+    moved = os.path.join(tmp, "moved", "elsewhere")
+    os.makedirs(os.path.dirname(moved))
+    os.rename(first, moved)
+    pc = [d for d, _, names in os.walk(moved) if "oddrun.pc" in names][0]
+    env = dict(os.environ, PKG_CONFIG_PATH=pc)
+    moved_flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
+    folders = [os.path.realpath(f[2:]) for f in moved_flags if f.startswith(("-I", "-L"))]
+    check(len(folders) == 2 and all(f.startswith(moved + os.sep) for f in folders),
+          f"moved to {moved}, oddrun.pc gives {moved_flags}")
+    program = os.path.join(tmp, "app")
+    step(opts.compiler, "-std=c++17", os.path.join(HERE, "caller", "app.cc"), "-o", program,
+         *moved_flags)
+    ran = capture(program, text=False)
+    check(ran.returncode == 0 and ran.stdout == b"21 and 114514\nok\n",
+          f"the program built from the moved prefix wrote {ran.stdout!r}")
+    return (f"into /usr: {' '.join(flags)}; moved from its prefix: folders under the new place, "
+            f"the README's program runs")
+
+
+def release_copy(opts, tmp, version, day):
+    """A copy of the checkout made into the release `version` by
+    CONTRIBUTING.md's steps 1 and 2: the version in project(VERSION), and a
+    new entry for it on top of doc/changelog.in, dated `day`, the earlier
+    entries as they were; for a new major version, also step 3's: the
+    version the README's examples ask for (lines of tests/caller/). Returns
+    its folder."""
+    checkout = os.path.join(tmp, f"oddrun-{version}")
+    harness.copy_checkout(opts.source, checkout)
+    lists = os.path.join(checkout, "CMakeLists.txt")
+    with open(lists) as top:
+        text = top.read()
+    stated = f"project(oddrun VERSION {opts.version} "
+    check(stated in text, f"CMakeLists.txt has no {stated!r}")
+    with open(lists, "w") as top:
+        top.write(text.replace(stated, f"project(oddrun VERSION {version} "))
+    old_major, new_major = major_of(opts.version), major_of(version)
+    if new_major != old_major:
+        asked = re.compile(rf"\boddrun {old_major}\.0\b")
+        for name in ("README.md", "tests/caller/CMakeLists.txt",
+                     "tests/caller/lib/callerConfig.cmake"):
+            with open(os.path.join(checkout, name)) as document:
+                text = document.read()
+            check(asked.search(text), f"{name} asks for no oddrun {old_major}.0")
+            with open(os.path.join(checkout, name), "w") as document:
+                document.write(asked.sub(f"oddrun {new_major}.0", text))
+    changelog = os.path.join(checkout, "doc", "changelog.in")
+    with open(changelog) as entries:
+        text = entries.read()
+    with open(changelog, "w") as entries:
+        entries.write(f"oddrun ({version}-1) unstable; urgency=medium\n\n"
+                      f"  * The release {version}, made by the release steps.\n\n"
+                      f" -- @ODDRUN_MAINTAINER@  {day}\n\n" + text)
+    return checkout
+
+
+def releases_case(opts, tmp):
+    """The next patch release and the next major one, each made in a copy of
+    the checkout by CONTRIBUTING.md's release steps (release_copy): each
+    configures, builds and passes the package and caller cases that depend
+    on the version (package.deb, with lintian, and consumer.package*), in
+    which every name that follows from the version is derived from it: the
+    runtime package liboddrun<major>, the SONAME, the version callers ask
+    for; and the earlier entry keeps its own date in the packages'
+    changelogs."""
+    major, minor, patch = (int(part) for part in opts.version.split("."))
+    newest = changelog_dates(opts.source)[0]
+    day = time.strftime("%Y-%m-%d", time.gmtime(
+        time.mktime(time.strptime(newest, "%Y-%m-%d")) + 2 * 86400))
+    results = []
+    for version in (f"{major}.{minor}.{patch + 1}", f"{major + 1}.0.0"):
+        checkout = release_copy(opts, tmp, version, day)
+        build = os.path.join(checkout, "build", "dev")
+        step("cmake", "--preset", "dev", "-DODDRUN_BENCH=OFF", cwd=checkout)
+        step("cmake", "--build", build, "--target", "oddrun", "oddrun_lib", "oddrun_docs")
+        tests = step("ctest", "--test-dir", build, "-R", r"^(package\.deb|consumer\.package.*)$",
+                     "--output-on-failure", "-j", "4")
+        ran = re.search(r"(\d+)% tests passed, (\d+) tests failed out of (\d+)", tests.stdout)
+        check(ran and ran.group(2) == "0" and int(ran.group(3)) >= 6,
+              f"{version}: {tests.stdout[-3000:]}")
+        results.append(f"{version}: {ran.group(3)} cases passed")
+    return f"released on {day}: {'; '.join(results)}"
 
 
 Case = harness.Case
 CASES = {
     "install": Case(check=install_case, where="posix", label="package"),
-    "manpage": Case(check=manpage_case, where="posix", label="package"),
-    "manpage_example": Case(check=manpage_example_case, where="posix", label="slow"),
-    "deb": Case(check=deb_case, where="posix", label="package"),
+    "manpage": Case(check=manpage_case, where="posix", label="package", forms="static"),
+    "manpage_example": Case(check=manpage_example_case, where="posix", label="slow",
+                            forms="static"),
+    # Builds the packages' shared library itself.
+    "deb": Case(check=deb_case, where="posix", label="package", forms="static"),
     "zip": Case(check=zip_case, where="windows", label="package"),
-    "configurations": Case(check=configurations_case, where="posix", label="package"),
-    "changelog": Case(check=changelog_case, where="posix", label="package"),
+    "configurations": Case(check=configurations_case, where="posix", label="package",
+                           forms="static"),
+    "changelog": Case(check=changelog_case, where="posix", label="package", forms="static"),
+    "pkgconfig_prefixes": Case(check=pkgconfig_prefixes_case, where="posix", label="package",
+                               forms="static"),
+    "releases": Case(check=releases_case, where="posix", label="docs", forms="static"),
     "windows_prefix": Case(check=windows_prefix_case, where="windows", label="package"),
 }
 

@@ -1,16 +1,24 @@
-// How oddrun's library marks the functions it offers (ODDRUN_API), so that a
-// shared build exports them and nothing else; installed as <oddrun/api.h>.
-// A caller defines nothing, whether it links the static or the shared
-// library: a DLL's functions are reached through its import library.
+// How oddrun's library marks the functions it offers (ODDRUN_API), and its
+// version macros (<oddrun/version.h>); installed as <oddrun/api.h>.
+//
+// What each form of the library exports: a shared build (liboddrun.so,
+// oddrun.dll) exports the functions its headers mark ODDRUN_API and no
+// other name of its own. A static archive (liboddrun.a) exports nothing:
+// its names are hidden, so a shared library of the caller's that links it
+// offers none of them to its own callers, whatever its visibility flags. A
+// caller defines nothing, whether it links the static or the shared
+// library: a DLL's functions are reached through its import library, and
+// a shared object's by their default visibility, which the caller's
+// -fvisibility does not change on a declaration.
 #ifndef ODDRUN_API_H_
 #define ODDRUN_API_H_
 
-#if defined(_WIN32)
-#if defined(ODDRUN_BUILDING_SHARED)
-#define ODDRUN_API __declspec(dllexport)
-#else
+#include <oddrun/version.h>
+
+#if !defined(ODDRUN_BUILDING_SHARED)
 #define ODDRUN_API
-#endif
+#elif defined(_WIN32)
+#define ODDRUN_API __declspec(dllexport)
 #elif defined(__GNUC__)
 #define ODDRUN_API __attribute__((visibility("default")))
 #else
