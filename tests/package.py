@@ -583,7 +583,8 @@ def windows_prefix_case(opts, tmp):
     files = install(opts.build, prefix)
     runtime = sorted(f for f in files if f.startswith("bin/lib") and f.endswith(".dll"))
     library = ["bin/oddrun.dll", "lib/liboddrun.dll.a"] if opts.shared else ["lib/liboddrun.a"]
-    expected = sorted(["bin/oddrun.exe"] + development_files("lib", opts.shared, library[-1])
+    expected = sorted(["bin/oddrun.exe"]
+                      + development_files("lib", opts.shared, os.path.basename(library[-1]))
                       + library[:-1] + runtime + ["share/doc/oddrun/LICENSE.txt",
                       "share/doc/oddrun/README.txt", "share/doc/oddrun/THIRD-PARTY-NOTICES.txt"])
     check(files == expected, f"the prefix holds {files}, expected {expected}")
@@ -598,6 +599,40 @@ def windows_prefix_case(opts, tmp):
     check(e2e.returncode == 0, f"the installed oddrun.exe: {e2e.stdout}")
     return (f"{len(files)} files under bin/, include/, lib/ and share/doc/oddrun/; "
             f"bin/ holds {', '.join(sorted(beside))}; {e2e.stdout.strip()}")
+
+
+def program_links_library(opts, build):
+    """Whether the build's program needs the shared library (or, for
+    Windows, oddrun.dll and the C++ runtime's DLLs) to run; fails the case
+    if it needs one without the other."""
+    program = os.path.join(build, "oddrun.exe" if opts.windows else "oddrun")
+    if not opts.windows:
+        return "Shared library: [liboddrun.so." in capture("readelf", "-d", program).stdout
+    dlls = imported_dlls(program) - SYSTEM_DLLS
+    check(dlls in (set(), {"oddrun.dll", "libstdc++-6.dll", "libgcc_s_seh-1.dll"}),
+          f"oddrun.exe imports {sorted(dlls)}")
+    return bool(dlls)
+
+
+def reconfigured_case(opts, tmp):
+    """One build folder configured static, then shared, then static again
+    (with the project's toolchain file for Windows): each build's program
+    links the library, and on Windows the C++ runtime, as the setting of
+    that configure says, not as the first one did."""
+    build = os.path.join(tmp, "build")
+    toolchain = ([f"--toolchain={os.path.join(opts.source, 'cmake', 'mingw-w64-x86_64.cmake')}"]
+                 if opts.windows else [])
+    step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+         *toolchain)
+    seen = []
+    for shared in (False, True, False):
+        step("cmake", f"-DBUILD_SHARED_LIBS={'ON' if shared else 'OFF'}", build)
+        step("cmake", "--build", build, "--target", "oddrun")
+        links = program_links_library(opts, build)
+        check(links == shared, f"configured with BUILD_SHARED_LIBS={shared}, the program "
+                               f"{'does not link' if shared else 'links'} the shared library")
+        seen.append("shared" if links else "static")
+    return f"the program linked {', then '.join(seen)}, as each configure said"
 
 
 def pkgconfig_prefixes_case(opts, tmp):
@@ -676,7 +711,8 @@ def releases_case(opts, tmp):
     """The next patch release and the next major one, each made in a copy of
     the checkout by CONTRIBUTING.md's release steps (release_copy): each
     configures, builds and passes the package and caller cases that depend
-    on the version (package.deb, with lintian, and consumer.package*), in
+    on the version (package.deb, with lintian, consumer.package* and
+    consumer.pkgconfig), in
     which every name that follows from the version is derived from it: the
     runtime package liboddrun<major>, the SONAME, the version callers ask
     for; and the earlier entry keeps its own date in the packages'
@@ -691,10 +727,11 @@ def releases_case(opts, tmp):
         build = os.path.join(checkout, "build", "dev")
         step("cmake", "--preset", "dev", "-DODDRUN_BENCH=OFF", cwd=checkout)
         step("cmake", "--build", build, "--target", "oddrun", "oddrun_lib", "oddrun_docs")
-        tests = step("ctest", "--test-dir", build, "-R", r"^(package\.deb|consumer\.package.*)$",
+        tests = step("ctest", "--test-dir", build, "-R",
+                     r"^(package\.deb|consumer\.package.*|consumer\.pkgconfig)$",
                      "--output-on-failure", "-j", "4")
         ran = re.search(r"(\d+)% tests passed, (\d+) tests failed out of (\d+)", tests.stdout)
-        check(ran and ran.group(2) == "0" and int(ran.group(3)) >= 6,
+        check(ran and ran.group(2) == "0" and int(ran.group(3)) >= 7,
               f"{version}: {tests.stdout[-3000:]}")
         results.append(f"{version}: {ran.group(3)} cases passed")
     return f"released on {day}: {'; '.join(results)}"
@@ -716,6 +753,8 @@ CASES = {
                                forms="static"),
     "releases": Case(check=releases_case, where="posix", label="docs", forms="static"),
     "windows_prefix": Case(check=windows_prefix_case, where="windows", label="package"),
+    # Configures both forms itself.
+    "reconfigured": Case(check=reconfigured_case, label="package", forms="static"),
 }
 
 
