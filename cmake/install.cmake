@@ -117,6 +117,7 @@ install(CODE "
   endif()
   foreach(oddrun_pc ${oddrun_pc_files})
     file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\"
-      TYPE FILE FILES \"${PROJECT_BINARY_DIR}/pkgconfig/$<CONFIG>/\${oddrun_pc_where}/\${oddrun_pc}\")
+      TYPE FILE
+      FILES \"${PROJECT_BINARY_DIR}/pkgconfig/$<CONFIG>/\${oddrun_pc_where}/\${oddrun_pc}\")
   endforeach()
 " COMPONENT oddrun_development ${oddrun_asked})

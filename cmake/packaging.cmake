@@ -191,8 +191,9 @@ else()
     endwhile()
     set_target_properties(oddrun PROPERTIES BUILD_WITH_INSTALL_RPATH ON
       INSTALL_RPATH "${build_rpath}")
+    set(installed_program "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:oddrun>")
     install(CODE "
-      file(RPATH_SET FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:oddrun>\"
+      file(RPATH_SET FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${installed_program}\"
         NEW_RPATH \"${installed_rpath}\")
     " COMPONENT oddrun_program)
   endif()

@@ -7,8 +7,8 @@
 #if !defined(ODDRUN_VERSION_MAJOR) || ODDRUN_VERSION_MAJOR < 1
 #error "the oddrun headers define no major version"
 #endif
-#if ODDRUN_VERSION != \
-    ODDRUN_VERSION_MAJOR * 10000 + ODDRUN_VERSION_MINOR * 100 + ODDRUN_VERSION_PATCH
+#if ODDRUN_VERSION != ODDRUN_VERSION_MAJOR * 10000 + \
+                          ODDRUN_VERSION_MINOR * 100 + ODDRUN_VERSION_PATCH
 #error "ODDRUN_VERSION is not the three version macros in one number"
 #endif
 
