@@ -142,6 +142,9 @@ def install_case(opts, tmp):
                       development_files(libdir, opts.shared))
     check(files == expected, f"installed {files}, expected {expected}")
     program = os.path.join(prefix, "bin", "oddrun")
+    e2e = capture(sys.executable, os.path.join(HERE, "e2e.py"), "--case", "pipe", "--", program,
+                  env=harness.as_a_user(), cwd=tmp)
+    check(e2e.returncode == 0, f"the installed program: {e2e.stdout}")
     paths = {"build": run_path(os.path.join(opts.build, "oddrun")), "install": run_path(program)}
     for where, entries in paths.items():
         check("" not in entries, f"the {where}'s program has an empty run path entry "
@@ -150,10 +153,8 @@ def install_case(opts, tmp):
         expected_path = ["$ORIGIN/" + os.path.relpath(libdir, "bin")]
         check(paths["install"] == expected_path,
               f"the installed program's run path is {paths['install']}, not {expected_path}")
-    check(install(opts.build, prefix) == files, "a second install changed the prefix")
-    e2e = capture(sys.executable, os.path.join(HERE, "e2e.py"), "--case", "pipe", "--", program,
-                  env=harness.as_a_user(), cwd=tmp)
-    check(e2e.returncode == 0, f"the installed program: {e2e.stdout}")
+    check(install(opts.build, prefix) == files and run_path(program) == paths["install"],
+          "a second install changed the prefix")
     return (f"{len(files)} files installed, the library's in {libdir}; run path "
             f"{':'.join(paths['install']) or 'none'}; installed twice, {e2e.stdout.strip()}")
 
@@ -729,11 +730,13 @@ def releases_case(opts, tmp):
         step("cmake", "--build", build, "--target", "oddrun", "oddrun_lib", "oddrun_docs")
         tests = step("ctest", "--test-dir", build, "-R",
                      r"^(package\.deb|consumer\.package.*|consumer\.pkgconfig)$",
-                     "--output-on-failure", "-j", "4")
+                     "--output-on-failure", "-V", "-j", "4")
         ran = re.search(r"(\d+)% tests passed, (\d+) tests failed out of (\d+)", tests.stdout)
         check(ran and ran.group(2) == "0" and int(ran.group(3)) >= 7,
               f"{version}: {tests.stdout[-3000:]}")
-        results.append(f"{version}: {ran.group(3)} cases passed")
+        deb = re.search(r"ok deb: (.*?; lintian says only \[[^]]*\])", tests.stdout)
+        check(deb, f"{version}: package.deb said no verdict")
+        results.append(f"{version}: {ran.group(3)} cases passed; {deb.group(1)}")
     return f"released on {day}: {'; '.join(results)}"
 
 
