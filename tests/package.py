@@ -734,7 +734,7 @@ def releases_case(opts, tmp):
         ran = re.search(r"(\d+)% tests passed, (\d+) tests failed out of (\d+)", tests.stdout)
         check(ran and ran.group(2) == "0" and int(ran.group(3)) >= 7,
               f"{version}: {tests.stdout[-3000:]}")
-        deb = re.search(r"ok deb: (.*?; lintian says only \[[^]]*\])", tests.stdout)
+        deb = re.search(r"ok deb: (.*?lintian says only \[[^]]*\])", tests.stdout)
         check(deb, f"{version}: package.deb said no verdict")
         results.append(f"{version}: {ran.group(3)} cases passed; {deb.group(1)}")
     return f"released on {day}: {'; '.join(results)}"
