@@ -19,6 +19,7 @@ import glob
 import os
 import re
 import sys
+import zipfile
 
 import documents
 import harness
@@ -101,12 +102,27 @@ def packages_case(opts, tmp):
 
 def windows_zip_case(opts, tmp):
     """README's Windows commands in a fresh checkout: the zip workflow, then
-    its checksum line."""
+    its checksum line. Then the folder turned shared and built, and the zip
+    workflow again: it makes the one-file .zip once more, its oddrun.exe
+    importing no DLL but the system's."""
     checkout, env = scratch_checkout(opts, tmp)
     ran = [readme(opts, "zip"), readme(opts, "zip-checksum")]
     for line in ran:
         shell(line, checkout, env)
-    return f"ran {ran}"
+    shell("cmake --preset windows -DBUILD_SHARED_LIBS=ON && cmake --build build/windows",
+          checkout, env)
+    shell(ran[0], checkout, env)
+    archive, = glob.glob(os.path.join(checkout, "build", "windows", "*.zip"))
+    with zipfile.ZipFile(archive) as z:
+        exe, = [n for n in z.namelist() if n.endswith(".exe")]
+        with open(os.path.join(tmp, "oddrun.exe"), "wb") as member:
+            member.write(z.read(exe))
+    dump = harness.output("x86_64-w64-mingw32-objdump", "-p", os.path.join(tmp, "oddrun.exe"))
+    dlls = sorted(line.split(":", 1)[1].strip().lower() for line in dump.splitlines()
+                  if "DLL Name:" in line)
+    check(dlls == ["kernel32.dll", "msvcrt.dll", "winmm.dll"],
+          f"after a shared build in the folder, the .zip's oddrun.exe imports {dlls}")
+    return f"ran {ran}; turned shared and zipped again, oddrun.exe imports {', '.join(dlls)}"
 
 
 def contributing_case(opts, tmp):
