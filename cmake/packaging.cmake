@@ -137,11 +137,12 @@ if(WIN32)
   # bin/ and its documents to share/doc/oddrun/, beside include/ and lib/.
   install(TARGETS oddrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT oddrun_program)
   install(FILES ${windows_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT oddrun_program)
-  if(BUILD_SHARED_LIBS)
+  if(BUILD_SHARED_LIBS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # Beside oddrun.dll the program needs the C++ runtime's DLLs, which
     # Windows looks for in the program's folder: those the two import that
     # lie among the compiler's libraries are installed beside them in bin/
-    # (the system's DLLs, which Windows has, are not among them).
+    # (the system's DLLs, which Windows has, are not among them). This is
+    # mingw-w64's g++; another compiler's runtime is installed its own way.
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-search-dirs
       OUTPUT_VARIABLE search_dirs COMMAND_ERROR_IS_FATAL ANY)
     string(REGEX MATCH "\nlibraries: =([^\n]*)" search_dirs "\n${search_dirs}")
