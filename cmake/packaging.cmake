@@ -269,7 +269,7 @@ arguments. On a terminal each number shows before its pause.")
     "${oddrun_runtime_package} (= ${oddrun_deb_version})")
   # CPack has no setting for Multi-Arch; the field rides on the line of the
   # Section, which CPack writes as it is given. The headers are the same on
-  # every architecture, so one liboddrun-dev (and one liboddrun1) per
+  # every architecture, so one liboddrun-dev (and one liboddrun<major>) per
   # architecture can be installed side by side. package.deb reads the field
   # back from the packages; the trick can go once the oldest supported CMake
   # has a Multi-Arch setting of CPack's own.
