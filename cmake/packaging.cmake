@@ -183,15 +183,11 @@ else()
     # ($ORIGIN/./././...), and the install sets the one it needs in its place.
     file(RELATIVE_PATH bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
     set(installed_rpath "$ORIGIN/${bin_to_lib}")
-    set(build_rpath "$ORIGIN")
     string(LENGTH "${installed_rpath}" needed)
-    string(LENGTH "${build_rpath}" length)
-    while(length LESS needed)
-      string(APPEND build_rpath "/.")
-      math(EXPR length "${length} + 2")
-    endwhile()
+    math(EXPR steps "(${needed} - 6) / 2")  # "$ORIGIN" is 7 characters, "/." 2
+    string(REPEAT "/." ${steps} padding)
     set_target_properties(oddrun PROPERTIES BUILD_WITH_INSTALL_RPATH ON
-      INSTALL_RPATH "${build_rpath}")
+      INSTALL_RPATH "$ORIGIN${padding}")
     set(installed_program "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:oddrun>")
     install(CODE "
       file(RPATH_SET FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${installed_program}\"

@@ -24,7 +24,7 @@ import sys
 
 import documents
 import harness
-from harness import Skipped, capture, check, step
+from harness import Skipped, capture, check, need, step
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CALLER = os.path.join(HERE, "caller")
@@ -107,13 +107,6 @@ def install_development(opts, tmp):
     found = [folder for folder, _, names in os.walk(prefix) if "oddrunConfig.cmake" in names]
     check(len(found) == 1, f"oddrunConfig.cmake installed {len(found)} times")
     return prefix
-
-
-def pkg_config_path(prefix):
-    """The environment in which pkg-config finds an install's oddrun.pc, as
-    the README says to set it; nothing helps a program find the library."""
-    folder = [d for d, _, names in os.walk(prefix) if "oddrun.pc" in names][0]
-    return dict(harness.as_a_user(), PKG_CONFIG_PATH=folder)
 
 
 # What the README says to add to pkg-config's flags when the library is
@@ -256,9 +249,9 @@ def hidden_case(opts, tmp):
     -fvisibility=hidden against the installed package, with pkg-config's
     flags, offers its own function and none of oddrun's: a static archive's
     names stay hidden in it, and a shared oddrun's stay in liboddrun."""
-    need_tool("pkg-config")
+    need("pkg-config")
     prefix, project, _ = package_builds(opts)
-    env = pkg_config_path(prefix)
+    env = harness.pkg_config_env(prefix)
     flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
     library = os.path.join(tmp, "libhidden.so")
     step(opts.compiler, "-std=c++17", "-shared", "-fPIC", "-fvisibility=hidden",
@@ -271,16 +264,6 @@ def hidden_case(opts, tmp):
     return f"libhidden.so offers {', '.join(n for n in names if n.startswith('caller_'))} alone"
 
 
-def need_tool(tool):
-    if shutil.which(tool) is None:
-        raise Skipped(f"{tool} is not installed (scripts/setup installs it)")
-
-
-def links_shared(program):
-    """Whether a program needs the shared library (its DT_NEEDED)."""
-    return "Shared library: [liboddrun.so." in step("readelf", "-d", program).stdout
-
-
 def both_forms_case(opts, tmp):
     """A static and a shared install in one prefix, in either order, leave
     both usable: by default a CMake caller (find_package) and a pkg-config
@@ -288,7 +271,7 @@ def both_forms_case(opts, tmp):
     static and pkg-config's oddrun-static get the static one, as the README
     says. Each README program builds and runs with no environment's help
     (pkg-config's with the run path the README names)."""
-    need_tool("pkg-config")
+    need("pkg-config")
     shared_build = os.path.join(tmp, "shared-build")
     step("cmake", "-S", opts.source, "-B", shared_build, "-G", "Ninja",
          f"-DCMAKE_CXX_COMPILER={opts.compiler}", "-DCMAKE_BUILD_TYPE=Release",
@@ -312,16 +295,16 @@ def both_forms_case(opts, tmp):
                                           f"{result.stderr[-2000:]}")
             step("cmake", "--build", build, "--target", "app")
             program = program_file(opts, build, "app")
-            got[f"CMake {via}"] = links_shared(program) == wanted
+            got[f"CMake {via}"] = harness.needs_shared_oddrun(program) == wanted
             expect_output(opts, program, OUTPUT["app"], harness.as_a_user())
-        env = pkg_config_path(prefix)
+        env = harness.pkg_config_env(prefix)
         libdir = step("pkg-config", "--variable=libdir", "oddrun", env=env).stdout.strip()
         for name, wanted in (("oddrun", True), ("oddrun-static", False)):
             flags = step("pkg-config", "--cflags", "--libs", name, env=env).stdout.split()
             program = os.path.join(tmp, f"{os.path.basename(prefix)}-{name}")
             step(opts.compiler, "-std=c++17", os.path.join(project, "app.cc"), "-o", program,
                  *flags, f"-Wl,-rpath,{libdir}")
-            got[f"pkg-config {name}"] = links_shared(program) == wanted
+            got[f"pkg-config {name}"] = harness.needs_shared_oddrun(program) == wanted
             expect_output(opts, program, OUTPUT["app"], harness.as_a_user())
         wrong = [what for what, right in got.items() if not right]
         check(not wrong, f"{' then '.join(order)}: the wrong form for {wrong}")
@@ -611,10 +594,9 @@ def pkgconfig_case(opts, tmp):
     first, at C++17 and C++20, write what they should. A caller's own
     please() is taken instead of oddrun's, and is a duplicate symbol when
     the program also calls jiecheng."""
-    if shutil.which("pkg-config") is None:
-        raise Skipped("pkg-config is not installed (scripts/setup installs it)")
+    need("pkg-config")
     prefix = install_development(opts, tmp)
-    env = pkg_config_path(prefix)
+    env = harness.pkg_config_env(prefix)
     flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
     version = step("pkg-config", "--modversion", "oddrun", env=env).stdout.strip()
     check(version == opts.version, f"pkg-config says version {version}")
@@ -665,10 +647,9 @@ def meson_case(opts, tmp):
     a private prefix, with dependency('oddrun') found by pkg-config and by
     the CMake package: the README's program builds and writes what it
     should."""
-    if shutil.which("meson") is None:
-        raise Skipped("meson is not installed (scripts/setup installs it)")
+    need("meson")
     prefix = install_development(opts, tmp)
-    env = dict(pkg_config_path(prefix), CXX=opts.compiler)
+    env = dict(harness.pkg_config_env(prefix), CXX=opts.compiler)
     project = caller_copy(opts, tmp)
     built = []
     libdir = step("pkg-config", "--variable=libdir", "oddrun", env=env).stdout.strip()
@@ -757,8 +738,7 @@ def windows_case(opts, tmp):
 
 def imports_runtime_dlls(exe):
     """Whether a Windows program imports the C++ runtime's DLLs."""
-    dump = step("x86_64-w64-mingw32-objdump", "-p", exe).stdout.lower()
-    return "dll name: libstdc++-6.dll" in dump
+    return "libstdc++-6.dll" in harness.imported_dlls(exe)
 
 
 Case = harness.Case

@@ -117,9 +117,7 @@ def windows_zip_case(opts, tmp):
         exe, = [n for n in z.namelist() if n.endswith(".exe")]
         with open(os.path.join(tmp, "oddrun.exe"), "wb") as member:
             member.write(z.read(exe))
-    dump = harness.output("x86_64-w64-mingw32-objdump", "-p", os.path.join(tmp, "oddrun.exe"))
-    dlls = sorted(line.split(":", 1)[1].strip().lower() for line in dump.splitlines()
-                  if "DLL Name:" in line)
+    dlls = sorted(harness.imported_dlls(os.path.join(tmp, "oddrun.exe")))
     check(dlls == ["kernel32.dll", "msvcrt.dll", "winmm.dll"],
           f"after a shared build in the folder, the .zip's oddrun.exe imports {dlls}")
     return f"ran {ran}; turned shared and zipped again, oddrun.exe imports {', '.join(dlls)}"

@@ -158,19 +158,51 @@ BUILD_OPTIONS = [
 ]
 
 
+# What a user's login gives every program: the environment of a run as a
+# user runs it, and nothing that a test's caller set besides.
+USER_ENVIRONMENT = re.compile(r"(PATH|HOME|USER|LOGNAME|SHELL|TERM|TMPDIR|TZ|LANG|LANGUAGE|LC_\w+"
+                              r"|PYTHONDONTWRITEBYTECODE)$")
+
+
 def as_a_user():
-    """The environment of a user who runs an installed program: this one
-    without a library path (LD_LIBRARY_PATH, WINEPATH) that the test's own
-    caller may have set."""
-    return {name: value for name, value in os.environ.items()
-            if name not in ("LD_LIBRARY_PATH", "WINEPATH", "ODDRUN_WINE_DLL_DIRS")}
+    """The environment in which a user runs an installed program: only what
+    a login gives (USER_ENVIRONMENT), so that no folder of libraries a test
+    runner set helps the program find its own."""
+    return {name: value for name, value in os.environ.items() if USER_ENVIRONMENT.match(name)}
 
 
 def as_a_user_runs(emulator):
-    """The emulator without the tests' own help in finding DLLs (Wine's
-    ODDRUN_WINE_DLL_DIRS, which becomes WINEPATH): how a user runs an
-    installed program."""
+    """The emulator as a user's Wine: without the folders of DLLs that the
+    build's tests are given (ODDRUN_WINE_DLL_DIRS, cmake/wine-run)."""
     return [word for word in emulator if not word.startswith("ODDRUN_WINE_DLL_DIRS=")]
+
+
+def need(tool):
+    """Skips the case, saying so, when a tool it needs is missing."""
+    if shutil.which(tool) is None:
+        raise Skipped(f"{tool} is not installed (scripts/setup installs it)")
+
+
+def imported_dlls(exe):
+    """The DLLs a Windows program imports, in lower case."""
+    need("x86_64-w64-mingw32-objdump")
+    dump = step("x86_64-w64-mingw32-objdump", "-p", exe).stdout
+    return {line.split(":", 1)[1].strip().lower()
+            for line in dump.splitlines() if "DLL Name:" in line}
+
+
+def needs_shared_oddrun(program):
+    """Whether an ELF program needs oddrun's shared library (DT_NEEDED)."""
+    return "Shared library: [liboddrun.so." in step("readelf", "-d", program).stdout
+
+
+def pkg_config_env(prefix):
+    """A user's environment in which pkg-config finds the oddrun.pc of an
+    install (wherever below `prefix` it lies), as the README says to point
+    it there; nothing helps a program find the library."""
+    folders = [d for d, _, names in os.walk(prefix) if "oddrun.pc" in names]
+    check(len(folders) == 1, f"{len(folders)} oddrun.pc under {prefix}")
+    return dict(as_a_user(), PKG_CONFIG_PATH=folders[0])
 
 
 def copy_checkout(source, destination):

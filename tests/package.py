@@ -21,7 +21,7 @@ import time
 import zipfile
 
 import harness
-from harness import Skipped, capture, check, step
+from harness import capture, check, imported_dlls, need, step
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "ntdll.dll", "winmm.dll"}
@@ -44,11 +44,6 @@ CPACK_TAGS = {
     # shlibs file serves dpkg-shlibdeps all the same.
     "no-symbols-control-file",
 }
-
-
-def need(tool):
-    if shutil.which(tool) is None:
-        raise Skipped(f"{tool} is not installed (scripts/setup installs it)")
 
 
 def installed_files(prefix):
@@ -393,15 +388,6 @@ def deb_case(opts, tmp):
             f"{shlibs_line!r}; refused: {'; '.join(refusals)}")
 
 
-def imported_dlls(exe):
-    """The DLLs a Windows program imports, in lower case."""
-    objdump = shutil.which("x86_64-w64-mingw32-objdump")
-    check(objdump is not None, "x86_64-w64-mingw32-objdump is not installed")
-    dump = capture(objdump, "-p", exe).stdout
-    return {line.split(":", 1)[1].strip().lower()
-            for line in dump.splitlines() if "DLL Name:" in line}
-
-
 def zip_case(opts, tmp):
     """cpack -G ZIP in a static build makes one archive, with a checksum
     beside it, holding the stripped .exe, README.txt, LICENSE.txt and
@@ -608,7 +594,7 @@ def program_links_library(opts, build):
     if it needs one without the other."""
     program = os.path.join(build, "oddrun.exe" if opts.windows else "oddrun")
     if not opts.windows:
-        return "Shared library: [liboddrun.so." in capture("readelf", "-d", program).stdout
+        return harness.needs_shared_oddrun(program)
     dlls = imported_dlls(program) - SYSTEM_DLLS
     check(dlls in (set(), {"oddrun.dll", "libstdc++-6.dll", "libgcc_s_seh-1.dll"}),
           f"oddrun.exe imports {sorted(dlls)}")
@@ -646,9 +632,7 @@ def pkgconfig_prefixes_case(opts, tmp):
     staged = os.path.join(tmp, "staged")
     step("cmake", "--install", opts.build, "--prefix", "/usr", "--component",
          "oddrun_development", env=dict(os.environ, DESTDIR=staged))
-    pc = [os.path.join(d, "oddrun.pc") for d, _, names in os.walk(staged) if "oddrun.pc" in names]
-    check(len(pc) == 1, f"{len(pc)} oddrun.pc staged")
-    env = dict(os.environ, PKG_CONFIG_PATH=os.path.dirname(pc[0]))
+    env = harness.pkg_config_env(staged)
     flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
     check(flags == ["-loddrun"], f"installed into /usr, oddrun.pc gives {flags}, not -loddrun")
     first = os.path.join(tmp, "first")
@@ -656,8 +640,7 @@ def pkgconfig_prefixes_case(opts, tmp):
     moved = os.path.join(tmp, "moved", "elsewhere")
     os.makedirs(os.path.dirname(moved))
     os.rename(first, moved)
-    pc = [d for d, _, names in os.walk(moved) if "oddrun.pc" in names][0]
-    env = dict(os.environ, PKG_CONFIG_PATH=pc)
+    env = harness.pkg_config_env(moved)
     moved_flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
     folders = [os.path.realpath(f[2:]) for f in moved_flags if f.startswith(("-I", "-L"))]
     check(len(folders) == 2 and all(f.startswith(moved + os.sep) for f in folders),

@@ -74,35 +74,27 @@ using oddrun::testing::Owned;
   X(ysay, YSAY_VOLATILE_CHAR, volatile char)             \
   X(ysay, YSAY_VOLATILE_TEXT, volatile char[4])
 
-// X(function, argument type): calls that must compile.
-#define ACCEPTED_CALLS(X)       \
-  X(say, std::string)           \
-  X(say, const char*)           \
-  X(say, char*)                 \
-  X(say, char[2])               \
-  X(say, const char[2])         \
-  X(say, std::string_view)      \
-  X(say, Named)                 \
-  X(say, Owned)                 \
-  X(say, Both)                  \
-  X(say, CText)                 \
-  X(say, std::int32_t)          \
-  X(say, char)                  \
-  X(say, bool)                  \
-  X(say, const char* volatile)  \
-  X(say, char* const volatile)  \
-  X(ysay, std::string)          \
-  X(ysay, const char*)          \
-  X(ysay, char*)                \
-  X(ysay, char[2])              \
-  X(ysay, const char[2])        \
-  X(ysay, std::string_view)     \
-  X(ysay, Named)                \
-  X(ysay, Owned)                \
-  X(ysay, Both)                 \
-  X(ysay, CText)                \
-  X(ysay, const char* volatile) \
-  X(ysay, char* const volatile)
+// X(function, argument type): calls that must compile. Both functions take
+// every text type; say also a 32-bit integer, a character and a truth value.
+#define ACCEPTED_TEXTS(X, function) \
+  X(function, std::string)          \
+  X(function, const char*)          \
+  X(function, char*)                \
+  X(function, char[2])              \
+  X(function, const char[2])        \
+  X(function, std::string_view)     \
+  X(function, Named)                \
+  X(function, Owned)                \
+  X(function, Both)                 \
+  X(function, CText)                \
+  X(function, const char* volatile) \
+  X(function, char* const volatile)
+#define ACCEPTED_CALLS(X) \
+  ACCEPTED_TEXTS(X, say)  \
+  X(say, std::int32_t)    \
+  X(say, char)            \
+  X(say, bool)            \
+  ACCEPTED_TEXTS(X, ysay)
 
 #if defined(PROBE)
 // Every refused call as a template, so that only the one named by PROBE is
