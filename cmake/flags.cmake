@@ -85,8 +85,7 @@ endif()
 # packages take their file times from SOURCE_DATE_EPOCH (packaging.cmake).
 if(PROJECT_IS_TOP_LEVEL)
   # Programs that link the shared library find it by a run path relative to
-  # themselves ($ORIGIN), which installing removes without a trace of the
-  # build folder's name.
+  # themselves ($ORIGIN/...), with no trace of the build folder's name.
   set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
   oddrun_probe_flags(COMPILE oddrun_prefix_map -ffile-prefix-map=old=new)
   if(oddrun_prefix_map)
@@ -96,6 +95,15 @@ if(PROJECT_IS_TOP_LEVEL)
   if(WIN32)
     oddrun_probe_flags(LINK oddrun_link_flags -Wl,--no-insert-timestamp)
   endif()
+endif()
+
+# oddrun's own Windows programs (the program, its tests and benchmark) with
+# the static library take the C++ runtime statically too, so that each .exe
+# needs no DLL beside it; with the shared library they take the runtime's
+# DLLs, as oddrun.dll does, so that they share one runtime (one std::cout).
+# A caller's programs link as its own build says.
+if(PROJECT_IS_TOP_LEVEL AND MINGW AND NOT BUILD_SHARED_LIBS)
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-static>")
 endif()
 
 # Gives one of the project's own targets the flags above.

@@ -30,6 +30,46 @@ endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+# In oddrun's own build the build folder is laid out as an install: the
+# program (and a DLL) in its bin/, the library in its library folder, as
+# GNUInstallDirs names them, relative to what the two have in common (the
+# prefix, or / where an absolute folder lies outside it). A program that
+# links the shared library then finds it by one run path relative to
+# itself, the same in the build folder as in any install ($ORIGIN/../lib/
+# <multiarch> on Debian): it is linked with the install's run path, which
+# CMake has no need to rewrite (a rewrite would leave an empty entry, the
+# working folder, in the build folder's). Configured for a library folder
+# the linker searches anyway (/usr/lib/<multiarch>, as the .deb is), the
+# program carries none, as the system's programs, and its build-folder copy
+# runs once the library is installed there. A caller's build keeps its own
+# layout.
+if(PROJECT_IS_TOP_LEVEL)
+  set(oddrun_layout_root "${CMAKE_INSTALL_PREFIX}")
+  foreach(dir IN ITEMS "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
+    cmake_path(IS_PREFIX oddrun_layout_root "${dir}" NORMALIZE under_prefix)
+    if(NOT under_prefix)
+      set(oddrun_layout_root /)
+    endif()
+  endforeach()
+  file(RELATIVE_PATH oddrun_build_bindir "${oddrun_layout_root}" "${CMAKE_INSTALL_FULL_BINDIR}")
+  file(RELATIVE_PATH oddrun_build_libdir "${oddrun_layout_root}" "${CMAKE_INSTALL_FULL_LIBDIR}")
+  set_target_properties(oddrun oddrun_lib PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${oddrun_build_bindir}
+    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${oddrun_build_libdir}
+    ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${oddrun_build_libdir})
+  if(BUILD_SHARED_LIBS AND NOT WIN32 AND NOT APPLE)
+    set(oddrun_install_rpath)
+    set(linker_searches ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES}
+      ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES})
+    if(NOT CMAKE_INSTALL_FULL_LIBDIR IN_LIST linker_searches)
+      file(RELATIVE_PATH bin_to_lib "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
+      set(oddrun_install_rpath "$ORIGIN/${bin_to_lib}")
+    endif()
+    set_target_properties(oddrun PROPERTIES BUILD_WITH_INSTALL_RPATH ON
+      INSTALL_RPATH "${oddrun_install_rpath}")
+  endif()
+endif()
+
 # The include folder is stated twice in the export: by the file set, and as
 # INTERFACE_INCLUDE_DIRECTORIES (INCLUDES), which tools that read the
 # exported targets without file sets (Meson's cmake method) use.
@@ -77,8 +117,24 @@ install(FILES ${PROJECT_BINARY_DIR}/oddrunConfig.cmake
 # out the system folders (-I/usr/include, -L/usr/lib/<multiarch>) and gives
 # -loddrun alone. Into any other prefix it finds the prefix from where it
 # lies, so it serves wherever the prefix (or the file) is moved.
-file(RELATIVE_PATH oddrun_pc_up "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+#
+# An install folder given as an absolute path (GNUInstallDirs allows it)
+# is named as it is, and the file goes there; a relative one lies under the
+# prefix.
+file(RELATIVE_PATH oddrun_pc_up "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_PREFIX}")
 string(REGEX REPLACE "/$" "" oddrun_pc_up "${oddrun_pc_up}")
+foreach(dir INCLUDEDIR LIBDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(ODDRUN_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  else()
+    set(ODDRUN_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(oddrun_pc_destination "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+else()
+  set(oddrun_pc_destination "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+endif()
 set(oddrun_pc_link "$<TARGET_LINKER_FILE_BASE_NAME:oddrun_lib>")
 set(oddrun_pc_winmm "")
 if(WIN32)
@@ -116,7 +172,7 @@ install(CODE "
     set(oddrun_pc_where relocatable)
   endif()
   foreach(oddrun_pc ${oddrun_pc_files})
-    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\"
+    file(INSTALL DESTINATION \"${oddrun_pc_destination}\"
       TYPE FILE
       FILES \"${PROJECT_BINARY_DIR}/pkgconfig/$<CONFIG>/\${oddrun_pc_where}/\${oddrun_pc}\")
   endforeach()

@@ -148,6 +148,8 @@ if(WIN32)
     string(REGEX MATCH "\nlibraries: =([^\n]*)" search_dirs "\n${search_dirs}")
     string(REPLACE ":" ";" runtime_dirs "${CMAKE_MATCH_1}")
     list(FILTER runtime_dirs INCLUDE REGEX "^/")
+    cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_BINDIR BASE_DIRECTORY "\${CMAKE_INSTALL_PREFIX}"
+      OUTPUT_VARIABLE oddrun_bin_destination)
     install(CODE "
       set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
       set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
@@ -158,7 +160,7 @@ if(WIN32)
         RESOLVED_DEPENDENCIES_VAR oddrun_runtime_dlls
         UNRESOLVED_DEPENDENCIES_VAR oddrun_system_dlls
         PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\" \"^$<TARGET_FILE_NAME:oddrun_lib>$\")
-      file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\"
+      file(INSTALL DESTINATION \"${oddrun_bin_destination}\"
         TYPE SHARED_LIBRARY FILES \${oddrun_runtime_dlls})
     " COMPONENT oddrun_program)
   endif()
@@ -172,28 +174,6 @@ if(WIN32)
   set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};oddrun;oddrun_zip;/")
 else()
   install(TARGETS oddrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT oddrun_program)
-  if(BUILD_SHARED_LIBS AND NOT APPLE)
-    # Installed, the program finds the shared library by a run path relative
-    # to itself, $ORIGIN/<bin to lib> ($ORIGIN/../lib/<multiarch> on Debian),
-    # in any prefix, with no environment's help. In the build folder it is
-    # $ORIGIN alone, the folder both lie in. CMake's own rewriting of a run
-    # path at install would leave an empty entry in the build folder's
-    # (which the loader reads as the working folder), so the program is
-    # built with the install's run path written as long as needed
-    # ($ORIGIN/./././...), and the install sets the one it needs in its place.
-    file(RELATIVE_PATH bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
-    set(installed_rpath "$ORIGIN/${bin_to_lib}")
-    string(LENGTH "${installed_rpath}" needed)
-    math(EXPR steps "(${needed} - 6) / 2")  # "$ORIGIN" is 7 characters, "/." 2
-    string(REPEAT "/." ${steps} padding)
-    set_target_properties(oddrun PROPERTIES BUILD_WITH_INSTALL_RPATH ON
-      INSTALL_RPATH "$ORIGIN${padding}")
-    set(installed_program "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:oddrun>")
-    install(CODE "
-      file(RPATH_SET FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${installed_program}\"
-        NEW_RPATH \"${installed_rpath}\")
-    " COMPONENT oddrun_program)
-  endif()
   # Debian wants manual pages and the changelog compressed; gzip -n keeps
   # no name or time in them.
   add_custom_command(OUTPUT ${doc_out}/oddrun.1.gz ${doc_out}/changelog.Debian.gz
@@ -233,7 +213,7 @@ else()
   # runtime package's shlibs file would give them (this version or a later
   # one of the same major version, so that the library can be upgraded
   # alone). liboddrun-dev depends on exactly its own version.
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/${oddrun_build_libdir})
   set(CPACK_DEBIAN_ODDRUN_PROGRAM_PACKAGE_DEPENDS
     "${oddrun_runtime_package} (>= ${oddrun_deb_version})")
   # The runtime package: the shared object, its shlibs file (a program built
@@ -284,6 +264,7 @@ endif()
 # Read by cpack-options.cmake: the .deb packages come from a shared build
 # only, the .zip from a static one.
 set(CPACK_ODDRUN_SHARED ${BUILD_SHARED_LIBS})
+set(CPACK_ODDRUN_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_PACKAGE_NAME oddrun)
 set(CPACK_STRIP_FILES ON)
 # Beside each package, its SHA-256 as `sha256sum -c` reads it.

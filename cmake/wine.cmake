@@ -6,7 +6,7 @@
 # reads it.
 find_program(ODDRUN_WINE NAMES wine)
 if(ODDRUN_WINE)
-  set(oddrun_dll_dirs ${CMAKE_BINARY_DIR})
+  set(oddrun_dll_dirs ${PROJECT_BINARY_DIR}/${oddrun_build_bindir})
   foreach(dll libstdc++-6.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
       OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)

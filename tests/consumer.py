@@ -234,6 +234,39 @@ def package_versions_refused_case(opts, tmp):
     return f"{', '.join(refused)} refused, naming {opts.version}"
 
 
+def package_components_case(opts, tmp):
+    """find_package's components against a prefix that holds one form: the
+    installed one is found; the other form, a misspelt one and both at once
+    each fail, with a message that names what was asked and says what the
+    prefix holds."""
+    prefix, project, _ = package_builds(opts)
+    form, other = ("shared", "static") if opts.shared else ("static", "shared")
+    holds = f"this prefix holds oddrun's {form} library"
+    table = [  # components asked, what the message must say ("" = found)
+        (form, ""),
+        (other, f"component {other} is not installed; {holds}"),
+        (other.capitalize(), f"unknown component {other.capitalize()}: oddrun's components "
+                             f"are static and shared, one of them at a time; {holds}"),
+        ("static;shared", f"components static and shared asked for together: a program "
+                          f"links one of them; {holds}"),
+    ]
+    seen = []
+    for asked, message in table:
+        result, _ = configure_caller(opts, project, os.path.join(tmp, asked.replace(";", "-")),
+                                     "17", f"-DCMAKE_PREFIX_PATH={prefix}",
+                                     "-DCALLER_VIA=components",
+                                     f"-DCALLER_ODDRUN_COMPONENTS={asked}")
+        said = " ".join((result.stderr + result.stdout).split())
+        if not message:
+            check(result.returncode == 0, f"COMPONENTS {asked} was refused: {said[-2000:]}")
+            seen.append(f"{asked}: found")
+            continue
+        check(result.returncode != 0 and message in said,
+              f"COMPONENTS {asked}: exit {result.returncode}, without {message!r}: {said[-2000:]}")
+        seen.append(f"{asked}: {message.split(';')[0]!r}")
+    return "; ".join(seen)
+
+
 ODDRUN_NAMES = re.compile(r"\b(say|ysay|please|jiecheng|oddrun::)")
 
 
@@ -668,6 +701,15 @@ def meson_case(opts, tmp):
     return f"dependency('oddrun') by {' and by '.join(built)}: output exact"
 
 
+# What the README says a caller of the static library adds for a one-file
+# .exe.
+ONE_FILE_FLAG = "-DCMAKE_EXE_LINKER_FLAGS=-static"
+# The ways a caller's CMakeLists can ask for shared libraries itself, each
+# a line after its cmake_minimum_required().
+SHARED_IN_CMAKELISTS = {"option()": 'option(BUILD_SHARED_LIBS "Shared libraries" ON)',
+                        "set()": "set(BUILD_SHARED_LIBS ON)"}
+
+
 def windows_case(opts, tmp):
     """The README's cross-build for Windows, its three lines as they stand:
     this build installed into ~/oddrun-windows, the caller configured with
@@ -678,8 +720,13 @@ def windows_case(opts, tmp):
     console (Wine's, on a terminal) the unsynced program's values show
     before their pauses. They run as a user runs them, with no WINEPATH: a
     shared build's with the DLLs of the install's bin/ copied beside them,
-    as the README says to ship them. The caller's folder reconfigured with
-    the other BUILD_SHARED_LIBS links the C++ runtime the other way."""
+    as the README says to ship them; a static build's caller asks for a
+    one-file .exe as the README says, and its programs need no DLL.
+    The toolchain file decides no linkage: against oddrun.dll, a caller
+    that asks for shared libraries with -D, option() or set(), at its first
+    configure, takes the C++ runtime's DLLs, and its std::cout redirect
+    captures what say writes; against the static library, one that does not
+    ask for a one-file .exe takes them too."""
     home = os.path.join(tmp, "home")
     checkout = os.path.join(home, "src", "oddrun")  # the README's ~/src/oddrun
     os.makedirs(os.path.join(checkout, "build"))
@@ -689,8 +736,13 @@ def windows_case(opts, tmp):
     project = caller_copy(opts, tmp)
     lines = [documents.command(opts.source, documents.README_COMMANDS[name])
              for name in ("windows-install", "windows-configure", "windows-build")]
+    plain_configure = lines[1]
     if opts.shared:  # a caller of the DLL shares its C++ runtime, as the README says
         lines[1] += " -DBUILD_SHARED_LIBS=ON"
+    else:
+        check(f"`{ONE_FILE_FLAG}`" in documents.text(opts.source, "README.md"),
+              f"the README no longer says how to ask for a one-file .exe ({ONE_FILE_FLAG})")
+        lines[1] += " " + ONE_FILE_FLAG
     for line in lines:
         harness.shell(line, project, env)
     build = os.path.join(project, "build-windows")
@@ -703,6 +755,8 @@ def windows_case(opts, tmp):
         for name in dlls:
             shutil.copy2(os.path.join(bin_folder, name), folder)
         return folder
+    check(imports_runtime_dlls(os.path.join(build, "app.exe")) == opts.shared,
+          f"app.exe {'does not import' if opts.shared else 'imports'} the C++ runtime's DLLs")
     expect_programs(user, shipped(build))
     terminal = unsynced_programs_on_terminal(user, build)
     later = harness.shell(lines[1].replace("build-windows", "build-windows-20") +
@@ -710,30 +764,46 @@ def windows_case(opts, tmp):
     check(later.returncode == 0, "configuring at C++20 failed")
     step("cmake", "--build", os.path.join(project, "build-windows-20"))
     expect_programs(user, shipped(os.path.join(project, "build-windows-20")))
-    # The same folder reconfigured with the other form, and back.
+    # Each other way a caller's build may go, in a fresh folder: the C++
+    # runtime as DLLs at the first configure.
+    ways = {"-D": (project, lines[1])} if opts.shared else {"no flag": (project, plain_configure)}
+    if opts.shared:
+        for how, line in SHARED_IN_CMAKELISTS.items():
+            variant = os.path.join(tmp, f"caller-{how[:-2]}")
+            shutil.copytree(project, variant, ignore=shutil.ignore_patterns("build-windows*"))
+            lists = os.path.join(variant, "CMakeLists.txt")
+            with open(lists) as caller_lists:
+                text = caller_lists.read()
+            with open(lists, "w") as caller_lists:
+                caller_lists.write(text.replace("cmake_minimum_required(VERSION 3.25)\n",
+                                                f"cmake_minimum_required(VERSION 3.25)\n{line}\n", 1))
+            ways[how] = (variant, plain_configure)
     runtime_linkage = []
-    for shared in (not opts.shared, opts.shared):
-        step("cmake", f"-DBUILD_SHARED_LIBS={'ON' if shared else 'OFF'}", build)
-        step("cmake", "--build", build)
-        imported = imports_runtime_dlls(os.path.join(build, "app.exe"))
-        check(imported == shared, f"reconfigured with BUILD_SHARED_LIBS={shared}, app.exe "
-                                  f"{'does not import' if shared else 'imports'} the C++ "
-                                  f"runtime's DLLs")
-        runtime_linkage.append("DLLs" if imported else "static")
-    # A pkg-config caller, cross-built by hand against the same install.
+    for how, (folder, line) in ways.items():
+        configured = harness.shell(line.replace("build-windows", "build-windows-first"), folder, env)
+        check(configured.returncode == 0, f"configuring the caller ({how}) failed")
+        first = os.path.join(folder, "build-windows-first")
+        step("cmake", "--build", first)
+        for name in ("app", "captured"):
+            check(imports_runtime_dlls(os.path.join(first, f"{name}.exe")),
+                  f"the caller asking for shared by {how}: {name}.exe does not import the C++ "
+                  f"runtime's DLLs")
+        if opts.shared:
+            expect_output(user, os.path.join(shipped(first), "captured.exe"), OUTPUT["captured"])
+        runtime_linkage.append(how)
+    # A pkg-config caller, cross-built by hand against the same install:
+    # with the static library, a one-file .exe (-static, as the README says).
     env["PKG_CONFIG_PATH"] = os.path.join(home, "oddrun-windows", "lib", "pkgconfig")
     flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
     program = os.path.join(tmp, "app-pkg-config.exe")
-    # -static as the toolchain file links the static library, so that the
-    # .exe needs no DLL; the runtime's DLLs with oddrun.dll.
     static = [] if opts.shared else ["-static"]
     step(opts.compiler, "-std=c++17", os.path.join(project, "app.cc"), "-o", program, *static,
          *flags)
     shipped(tmp)
     expect_output(user, program, OUTPUT["app"])
     return (f"{lines[1]!r}: output exact under Wine, at C++17 and C++20, with no WINEPATH; "
-            f"pkg-config ({' '.join(flags[-2:])}) too; reconfigured and back, the runtime "
-            f"{' then '.join(runtime_linkage)}; on a console, {terminal}")
+            f"pkg-config ({' '.join(flags[-2:])}) too; the runtime's DLLs at the first "
+            f"configure with {', '.join(runtime_linkage)}; on a console, {terminal}")
 
 
 def imports_runtime_dlls(exe):
@@ -771,6 +841,8 @@ CASES = {
     "fetch": Case(check=fetch_case, where="posix", label="package", from_source=True),
     "pkgconfig": Case(check=pkgconfig_case, where="posix", label="package"),
     "meson": Case(check=meson_case, where="posix", label="package"),
+    "package_components": Case(check=package_components_case, where="posix", label="package",
+                               needs="package"),
     "hidden": Case(check=hidden_case, where="posix", label="package", needs="package"),
     # Builds the shared library itself, beside the static build's.
     "both_forms": Case(check=both_forms_case, where="posix", label="package", forms="static"),

@@ -190,14 +190,18 @@ RELAY_CALL = re.compile(
 PROCESS_POWER_THROTTLING = 4  # in PROCESS_INFORMATION_CLASS
 
 
-def image_words(program, address, count):
-    """`count` little-endian 32-bit words at `address` in a Windows
-    program's image, read from its file, or from that of oddrun.dll beside
-    it or beside its folder (loaded at its preferred base); None where the
-    address lies in no section of them."""
-    folder = os.path.dirname(os.path.abspath(program))
-    for image in (program, os.path.join(folder, "oddrun.dll"),
-                  os.path.join(os.path.dirname(folder), "oddrun.dll")):
+def image_words(command, address, count):
+    """`count` little-endian 32-bit words at `address` in the image of a
+    Windows program (the last word of `command`), read from its file, or
+    from that of oddrun.dll beside it or in a folder of DLLs the emulator
+    is given (loaded at its preferred base); None where the address lies in
+    no section of them."""
+    program = command[-1]
+    folders = [os.path.dirname(os.path.abspath(program))]
+    for word in command:
+        if word.startswith("ODDRUN_WINE_DLL_DIRS="):
+            folders += word.split("=", 1)[1].split(":")
+    for image in [program] + [os.path.join(folder, "oddrun.dll") for folder in folders]:
         if os.path.isfile(image):
             words = words_in_image(image, address, count)
             if words is not None:
@@ -232,7 +236,7 @@ def relayed_calls(opts):
         values = [int(arg, 16) for arg in args.split(b",")]
         if name == b"SetProcessInformation":
             _, info_class, state, size = values
-            words = image_words(opts.program[-1], state, 3)
+            words = image_words(opts.program, state, 3)
             shown = "?" if words is None else "{" + ",".join(map(str, words)) + "}"
             calls.append(f"SetProcessInformation({info_class},{shown},{size})")
         else:

@@ -103,7 +103,7 @@ def development_files(libdir, shared=False, linked=None):
 
 def run_path(program):
     """The entries of a program's run path (DT_RUNPATH or DT_RPATH)."""
-    dynamic = capture("readelf", "-d", program).stdout
+    dynamic = step("readelf", "-d", program).stdout
     found = [line.split("[", 1)[1].rsplit("]", 1)[0] for line in dynamic.splitlines()
              if "(RUNPATH)" in line or "(RPATH)" in line]
     return found[0].split(":") if found else []
@@ -113,6 +113,12 @@ PROGRAM_FILES = ["bin/oddrun", "share/doc/oddrun/changelog.Debian.gz",
                  "share/doc/oddrun/copyright", "share/man/man1/oddrun.1.gz"]
 DOC_DEV_FILES = ["share/doc/liboddrun-dev/changelog.Debian.gz",
                  "share/doc/liboddrun-dev/copyright"]
+
+
+def built_program(build, windows=False):
+    """The program in a build folder of oddrun's own, laid out as an
+    install: in its bin/."""
+    return os.path.join(build, "bin", "oddrun.exe" if windows else "oddrun")
 
 
 def install(build, prefix, *component):
@@ -140,18 +146,77 @@ def install_case(opts, tmp):
     e2e = capture(sys.executable, os.path.join(HERE, "e2e.py"), "--case", "pipe", "--", program,
                   env=harness.as_a_user(), cwd=tmp)
     check(e2e.returncode == 0, f"the installed program: {e2e.stdout}")
-    paths = {"build": run_path(os.path.join(opts.build, "oddrun")), "install": run_path(program)}
+    paths = {"build": run_path(built_program(opts.build)), "install": run_path(program)}
+    expected_path = ["$ORIGIN/" + os.path.relpath(libdir, "bin")] if opts.shared else []
     for where, entries in paths.items():
-        check("" not in entries, f"the {where}'s program has an empty run path entry "
-                                 f"(the working folder): {':'.join(entries)}")
-    if opts.shared:
-        expected_path = ["$ORIGIN/" + os.path.relpath(libdir, "bin")]
-        check(paths["install"] == expected_path,
-              f"the installed program's run path is {paths['install']}, not {expected_path}")
+        check(entries == expected_path,
+              f"the {where}'s program has the run path {entries}, not {expected_path}")
     check(install(opts.build, prefix) == files and run_path(program) == paths["install"],
           "a second install changed the prefix")
     return (f"{len(files)} files installed, the library's in {libdir}; run path "
             f"{':'.join(paths['install']) or 'none'}; installed twice, {e2e.stdout.strip()}")
+
+
+def install_folders_case(opts, tmp):
+    """Install folders given as absolute paths, as GNUInstallDirs allows: a
+    shared build configured with CMAKE_INSTALL_LIBDIR and
+    CMAKE_INSTALL_INCLUDEDIR outside its prefix installs the library,
+    oddrun.pc and the CMake package where those folders say; the program,
+    in the build folder and installed, has the one run path
+    $ORIGIN/<bin to that folder>, and installed it writes the transcript as
+    a user runs it; oddrun.pc names the two folders, and a caller built with
+    it runs. Configured for /usr and staged with DESTDIR, the program has no
+    run path, in the build folder or staged, since the linker looks in
+    /usr/lib/<multiarch> anyway."""
+    prefix, libdir, includedir = (os.path.join(tmp, name) for name in ("prefix", "libs", "headers"))
+    build = os.path.join(tmp, "build")
+    step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja", "-DBUILD_SHARED_LIBS=ON",
+         "-DCMAKE_BUILD_TYPE=Release", f"-DCMAKE_CXX_COMPILER={opts.compiler}",
+         f"-DCMAKE_INSTALL_PREFIX={prefix}", f"-DCMAKE_INSTALL_LIBDIR={libdir}",
+         f"-DCMAKE_INSTALL_INCLUDEDIR={includedir}")
+    step("cmake", "--build", build)
+    step("cmake", "--install", build)
+    for folder, name in ((libdir, "liboddrun.so"), (libdir, "pkgconfig/oddrun.pc"),
+                         (libdir, "cmake/oddrun/oddrunConfig.cmake"),
+                         (includedir, "oddrun/console/console.h")):
+        check(os.path.exists(os.path.join(folder, name)), f"no {name} in {folder}: "
+              f"{installed_files(tmp)}")
+    program = os.path.join(prefix, "bin", "oddrun")
+    expected = ["$ORIGIN/" + os.path.relpath(libdir, os.path.join(prefix, "bin"))]
+    # The build folder is laid out as the install from /, where the two
+    # folders part.
+    in_build = os.path.join(build, os.path.relpath(program, "/"))
+    for where, path in (("build folder's", in_build), ("installed", program)):
+        check(run_path(path) == expected, f"the {where} program has the run path "
+                                          f"{run_path(path)}, not {expected}")
+    e2e = capture(sys.executable, os.path.join(HERE, "e2e.py"), "--case", "pipe", "--", program,
+                  env=harness.as_a_user(), cwd=tmp)
+    check(e2e.returncode == 0, f"the installed program: {e2e.stdout}")
+    env = dict(harness.as_a_user(), PKG_CONFIG_PATH=os.path.join(libdir, "pkgconfig"))
+    flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
+    check(f"-I{includedir}" in flags and f"-L{libdir}" in flags,
+          f"oddrun.pc gives {flags}, not the folders {includedir} and {libdir}")
+    app = os.path.join(tmp, "app")
+    step(opts.compiler, "-std=c++17", os.path.join(HERE, "caller", "app.cc"), "-o", app, *flags,
+         f"-Wl,-rpath,{libdir}")
+    ran = capture(app, text=False, env=harness.as_a_user())
+    check(ran.returncode == 0 and ran.stdout == b"21 and 114514\nok\n",
+          f"the caller built with oddrun.pc wrote {ran.stdout!r}")
+
+    system = os.path.join(tmp, "system")
+    step("cmake", "-S", opts.source, "-B", system, "-G", "Ninja", "-DBUILD_SHARED_LIBS=ON",
+         "-DCMAKE_BUILD_TYPE=Release", f"-DCMAKE_CXX_COMPILER={opts.compiler}",
+         "-DCMAKE_INSTALL_PREFIX=/usr")
+    step("cmake", "--build", system)
+    staged = os.path.join(tmp, "staged")
+    step("cmake", "--install", system, "--component", "oddrun_program",
+         env=dict(os.environ, DESTDIR=staged))
+    for where, path in (("build folder's", built_program(system)),
+                        ("staged", os.path.join(staged, "usr", "bin", "oddrun"))):
+        check(run_path(path) == [], f"configured for /usr, the {where} program has the run "
+                                    f"path {run_path(path)}")
+    return (f"library in {libdir}; run path {expected[0]}, "
+            f"{e2e.stdout.strip()}; pkg-config: {' '.join(flags)}; for /usr: no run path")
 
 
 MAN_SECTIONS = ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "STANDARD OUTPUT",
@@ -187,7 +252,8 @@ def manpage_example_case(opts, tmp):
     command = lines[0]
     # The page's line as a user would type it, with this build's oddrun first
     # on PATH and Debian's own tools after it.
-    env = dict(os.environ, PATH=f"{opts.build}{os.pathsep}{os.environ['PATH']}")
+    env = dict(os.environ,
+               PATH=f"{os.path.dirname(built_program(opts.build))}{os.pathsep}{os.environ['PATH']}")
     start = time.monotonic()
     shell = subprocess.Popen(["sh", "-c", command], stdin=subprocess.DEVNULL,
                              stdout=subprocess.PIPE, env=env)
@@ -286,12 +352,21 @@ def deb_case(opts, tmp):
     Depends); a static build makes none either, and says why."""
     need("lintian")
     need("dpkg-shlibdeps")
-    # A build of its own, configured as a user would, with another maintainer.
+    # A build of its own, configured as a user would, with another maintainer:
+    # first for the default prefix, which cpack refuses, then for /usr.
     build = os.path.join(tmp, "build")
     step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja", "-DBUILD_SHARED_LIBS=ON",
          "-DCMAKE_BUILD_TYPE=Release", f"-DODDRUN_MAINTAINER={TEST_MAINTAINER}")
+    elsewhere = capture("cpack", "-G", "DEB", "-B", os.path.join(tmp, "elsewhere"), cwd=build)
+    said = " ".join((elsewhere.stdout + elsewhere.stderr).split())
+    check(elsewhere.returncode != 0 and "-DCMAKE_INSTALL_PREFIX=/usr" in said
+          and not glob.glob(os.path.join(tmp, "elsewhere", "*.deb")),
+          f"configured for /usr/local, cpack -G DEB exited {elsewhere.returncode}: {said[-1000:]}")
+    refusals = ["configured for /usr/local: " + said[said.index("The .deb"):]
+                .split(": configure", 1)[0]]
+    step("cmake", "-DCMAKE_INSTALL_PREFIX=/usr", build)
     step("cmake", "--build", build)
-    refusals = [refused_without_shlibdeps(build, tmp)]
+    refusals.append(refused_without_shlibdeps(build, tmp))
     static = capture("cpack", "-G", "DEB", "-B", os.path.join(tmp, "static"), cwd=opts.build)
     said = " ".join((static.stdout + static.stderr).split())
     check(static.returncode != 0 and "come from a shared build" in said,
@@ -372,6 +447,8 @@ def deb_case(opts, tmp):
 
     program = os.path.join(roots["oddrun"], "usr", "bin", "oddrun")
     library = os.path.join(roots[runtime], "usr", libdir, f"liboddrun.so.{opts.version}")
+    check(run_path(program) == [], f"/usr/bin/oddrun has the run path {run_path(program)}, "
+                                   "where the linker finds its library anyway")
     for what, path in (("program", program), ("library", library)):
         sections = capture("readelf", "-W", "-S", path).stdout
         check(".comment" not in sections, f"the packaged {what} has a .comment section")
@@ -492,7 +569,9 @@ def configurations_case(opts, tmp):
     Release, into one prefix: liboddrund.a and liboddrun.a both remain,
     each imported configuration names its own archive, and so does its
     pkg-config file: oddrund.pc the Debug one, oddrun.pc the Release one, and
-    a program built with either runs."""
+    a program built with either runs. A CMake caller built as Debug links
+    the Debug archive; as Release, RelWithDebInfo, MinSizeRel or with no
+    build type, the Release one."""
     build = os.path.join(tmp, "build")
     step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja Multi-Config",
          f"-DCMAKE_CXX_COMPILER={opts.compiler}")
@@ -528,8 +607,25 @@ def configurations_case(opts, tmp):
         check(ran.returncode == 0 and ran.stdout == b"21 and 114514\nok\n",
               f"the program built with {name}.pc wrote {ran.stdout!r}")
         linked.append(f"{name}.pc: {archive}")
+    # A CMake caller of each build type, and of none, links the Release
+    # archive, and a Debug caller the Debug one.
+    project = os.path.join(tmp, "caller")
+    shutil.copytree(os.path.join(HERE, "caller"), project)
+    picked = []
+    for build_type in ("Debug", "Release", "RelWithDebInfo", "MinSizeRel", ""):
+        caller = os.path.join(tmp, f"caller-{build_type or 'none'}")
+        step("cmake", "-S", project, "-B", caller, "-G", "Ninja",
+             f"-DCMAKE_CXX_COMPILER={opts.compiler}", f"-DCMAKE_BUILD_TYPE={build_type}",
+             f"-DCMAKE_PREFIX_PATH={prefix}")
+        commands = step("ninja", "-C", caller, "-t", "commands", "app").stdout
+        took = sorted(set(re.findall(r"liboddrund?\.a", commands)))
+        wanted = ["liboddrund.a" if build_type == "Debug" else "liboddrun.a"]
+        check(took == wanted, f"a caller built as {build_type or 'no build type'} links {took}, "
+                              f"not {wanted}")
+        picked.append(f"{build_type or 'none'}: {took[0]}")
     return (f"{', '.join(archives)} side by side, each configuration its own; "
-            f"{', '.join(linked)}, each builds a program that runs")
+            f"{', '.join(linked)}, each builds a program that runs; CMake callers: "
+            f"{', '.join(picked)}")
 
 
 def changelog_case(opts, tmp):
@@ -592,7 +688,7 @@ def program_links_library(opts, build):
     """Whether the build's program needs the shared library (or, for
     Windows, oddrun.dll and the C++ runtime's DLLs) to run; fails the case
     if it needs one without the other."""
-    program = os.path.join(build, "oddrun.exe" if opts.windows else "oddrun")
+    program = built_program(build, opts.windows)
     if not opts.windows:
         return harness.needs_shared_oddrun(program)
     dlls = imported_dlls(program) - SYSTEM_DLLS
@@ -726,6 +822,9 @@ def releases_case(opts, tmp):
 Case = harness.Case
 CASES = {
     "install": Case(check=install_case, where="posix", label="package"),
+    # Builds the shared library itself.
+    "install_folders": Case(check=install_folders_case, where="posix", label="package",
+                            forms="static"),
     "manpage": Case(check=manpage_case, where="posix", label="package", forms="static"),
     "manpage_example": Case(check=manpage_example_case, where="posix", label="slow",
                             forms="static"),
