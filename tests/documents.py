@@ -62,6 +62,7 @@ README_COMMANDS = {
     "run": r"cmake --preset default && .*oddrun$",            # docs.quick_start
     "test": r"bash scripts/test-all$",                         # docs.py's SKIPPED
     "install-local": r"cmake --install build/default --prefix ",  # docs.quick_start
+    "remove": r"xargs -d '\\n' rm -f < build/default/install_manifest.txt ",  # package.removal
     "deb": r"cmake --workflow --preset deb$",                  # docs.packages
     "apt-get": r"apt-get install ",                            # docs.packages
     "zip": r"cmake --workflow --preset zip$",                  # docs.windows_zip

@@ -20,6 +20,7 @@ import sys
 import time
 import zipfile
 
+import documents
 import harness
 from harness import capture, check, imported_dlls, need, step
 
@@ -217,6 +218,45 @@ def install_folders_case(opts, tmp):
                                     f"path {run_path(path)}")
     return (f"library in {libdir}; run path {expected[0]}, "
             f"{e2e.stdout.strip()}; pkg-config: {' '.join(flags)}; for /usr: no run path")
+
+
+def removal_case(opts, tmp):
+    """The README's removal of an install, run as it stands for each build
+    folder installed from: a static install, a shared one, and both in one
+    prefix (removed in the order installed, and in the other), leave no file
+    or folder of oddrun's in the prefix, and keep what else it held."""
+    builds = {}
+    for form in ("static", "shared"):
+        builds[form] = os.path.join(tmp, form)
+        step("cmake", "-S", opts.source, "-B", builds[form], "-G", "Ninja",
+             f"-DCMAKE_CXX_COMPILER={opts.compiler}", "-DCMAKE_BUILD_TYPE=Release",
+             f"-DBUILD_SHARED_LIBS={'ON' if form == 'shared' else 'OFF'}")
+        step("cmake", "--build", builds[form])
+    command = documents.command(opts.source, documents.README_COMMANDS["remove"])
+    others = ["bin/other", "include/other.h", "share/doc/other/README"]
+    seen = []
+    for installed, removed in ((["static"], ["static"]), (["shared"], ["shared"]),
+                               (["static", "shared"], ["static", "shared"]),
+                               (["static", "shared"], ["shared", "static"])):
+        prefix = os.path.join(tmp, "prefix-" + "-".join(installed + removed))
+        for name in others:
+            os.makedirs(os.path.dirname(os.path.join(prefix, name)), exist_ok=True)
+            open(os.path.join(prefix, name), "w").close()
+        for form in installed:
+            step("cmake", "--install", builds[form], "--prefix", prefix)
+        check(len(installed_files(prefix)) > len(others), f"nothing installed into {prefix}")
+        for form in removed:
+            harness.shell(command.replace("build/default", builds[form])
+                          .replace("~/.local", prefix), tmp, os.environ)
+        left = sorted(os.path.relpath(os.path.join(folder, name), prefix)
+                      for folder, folders, names in os.walk(prefix) for name in folders + names)
+        check(not [path for path in left if "oddrun" in path],
+              f"installed {' and '.join(installed)}, removed {' then '.join(removed)}: "
+              f"left {left}")
+        check(sorted(installed_files(prefix)) == sorted(others),
+              f"the removal took more than oddrun's: {installed_files(prefix)} left")
+        seen.append(f"{'+'.join(installed)} removed {' then '.join(removed)}")
+    return f"nothing of oddrun's left: {'; '.join(seen)}"
 
 
 MAN_SECTIONS = ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "STANDARD OUTPUT",
@@ -825,6 +865,8 @@ CASES = {
     # Builds the shared library itself.
     "install_folders": Case(check=install_folders_case, where="posix", label="package",
                             forms="static"),
+    # Builds both forms itself.
+    "removal": Case(check=removal_case, where="posix", label="package", forms="static"),
     "manpage": Case(check=manpage_case, where="posix", label="package", forms="static"),
     "manpage_example": Case(check=manpage_example_case, where="posix", label="slow",
                             forms="static"),
