@@ -23,14 +23,18 @@ namespace oddrun::platform {
 
 // Whether `buffer`, std::cout's at a pause, is the standard library's own
 // rather than one the caller put there (a file, a string), which keeps its
-// buffering. With libstdc++, by its type, synced or not, whenever
-// sync_with_stdio(false) was called; elsewhere, the buffer std::cout held
-// at the first pause.
+// buffering. With libstdc++, one of the two buffer types it gives std::cout,
+// synced or not (whenever sync_with_stdio(false) was called), on the
+// process's own stdout; the same types on a FILE* of the caller's are the
+// caller's. Elsewhere, the buffer std::cout held at the first pause.
 inline bool is_standard_buffer(std::streambuf* buffer) {
 #if defined(ODDRUN_STDIO_BUFFERS)
-  return dynamic_cast<__gnu_cxx::stdio_sync_filebuf<char>*>(buffer) !=
-             nullptr ||
-         dynamic_cast<__gnu_cxx::stdio_filebuf<char>*>(buffer) != nullptr;
+  if (auto* synced =
+          dynamic_cast<__gnu_cxx::stdio_sync_filebuf<char>*>(buffer)) {
+    return synced->file() == stdout;
+  }
+  auto* unsynced = dynamic_cast<__gnu_cxx::stdio_filebuf<char>*>(buffer);
+  return unsynced != nullptr && unsynced->file() == stdout;
 #else
   static std::streambuf* const first = buffer;
   return buffer == first;

@@ -7,8 +7,12 @@ abidw describes LIBRARY (its SONAME and the symbols it exports); abidiff
 compares that with RECORD (doc/liboddrun.abi). A symbol removed, or one
 whose signature changed, is an incompatible change: with the same SONAME
 the check fails. A new SONAME passes, saying that the record is to be
-renewed (CONTRIBUTING.md, Releasing); added symbols pass. SUPPRESSIONS
-names what abidiff leaves out. The record is of one architecture's build
+renewed (CONTRIBUTING.md, Releasing). Any other difference, added
+functions included, fails until the record is renewed, so that what a
+release adds is kept from then on; the message gives the command that
+renews it. An error of abidiff's own (a missing file, say) fails as an
+error of the check, not as a break. SUPPRESSIONS names what abidiff leaves
+out. The record is of one architecture's build
 (x86-64's); a library of another is not compared, and the check says so
 and skips (exit 77).
 """
@@ -52,12 +56,24 @@ def main():
         described.write(current)
         described.flush()
         diff = harness.capture("abidiff", "--suppressions", suppressions, record, described.name)
-    if diff.returncode & (INCOMPATIBLE | ERROR):
+    renew = ("abidw --no-corpus-path --no-comp-dir-path --no-show-locs "
+             f"{library} > {record}")
+    if diff.returncode & ERROR:
+        print(f"FAIL abidiff could not compare {library} with {record} "
+              f"(abidiff exit {diff.returncode}):")
+        print(diff.stdout + diff.stderr)
+        return 1
+    if diff.returncode & INCOMPATIBLE:
         print(f"FAIL {library} breaks the ABI of {now} (abidiff exit {diff.returncode}):")
         print(diff.stdout + diff.stderr)
         return 1
-    change = "compatible additions" if diff.returncode else "no change"
-    print(f"ok {now}: {change} against {record}")
+    if diff.returncode:
+        print(f"FAIL {library} differs from {record} compatibly (added functions, say): "
+              f"renew the record, so that what this release adds is kept from then on:\n"
+              f"    {renew}")
+        print(diff.stdout + diff.stderr)
+        return 1
+    print(f"ok {now}: no change against {record}")
     return 0
 
 

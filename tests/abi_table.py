@@ -7,8 +7,9 @@ Usage: abi_table.py CXX
 Each row builds a library with CXX and runs abi.py on it as the build does,
 expecting its exit status and a word of what it says: the same library
 passes; one with a function removed fails; one with a function added
-passes; one with another SONAME passes and says to renew the record; and a
-missing suppressions file fails.
+fails, giving the command that renews the record; one with another SONAME
+passes and says to renew the record; and a missing suppressions file fails
+as an error of abidiff's, not as a break.
 """
 import os
 import sys
@@ -24,11 +25,11 @@ ROWS = [
     ("the same library", BASE, "libtable.so.1", True, 0, "no change"),
     ("a function removed", "int kept(int x) { return x + 1; }\n", "libtable.so.1", True, 1,
      "breaks the ABI"),
-    ("a function added", BASE + "int added(int x) { return x - 1; }\n", "libtable.so.1", True, 0,
-     "compatible additions"),
+    ("a function added", BASE + "int added(int x) { return x - 1; }\n", "libtable.so.1", True, 1,
+     "abidw --no-corpus-path --no-comp-dir-path --no-show-locs "),
     ("another SONAME, a function removed", "int kept(int x) { return x + 1; }\n",
      "libtable.so.2", True, 0, "renew"),
-    ("no suppressions file", BASE, "libtable.so.1", False, 1, "breaks the ABI"),
+    ("no suppressions file", BASE, "libtable.so.1", False, 1, "abidiff could not compare"),
 ]
 
 

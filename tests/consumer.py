@@ -392,24 +392,33 @@ def unsynced_programs_on_terminal(opts, build):
 
 def buffers_on_terminal(opts, build, tmp):
     """The caller's buffers program on a terminal: a std::filebuf of its own
-    in std::cout holds its bytes across the pauses, while the values it says
+    in std::cout, and with libstdc++ a stdio_filebuf or stdio_sync_filebuf
+    of its own on a FILE* of its own, holds its bytes across the pauses,
+    while the values it says
     through the standard library's own buffer show before their pauses; with
     no buffer at all in std::cout, a call neither crashes nor fails."""
-    path = os.path.join(tmp, "held.txt")
-    result = harness.run_on_terminal([program_file(opts, build, "buffers"), "file", path])
-    said = result.err.decode(errors="replace").strip()
-    check(result.status == 0, f"buffers file: exit status {result.status}: {said}")
-    check(result.out == b"1\n2\n", f"buffers file: the terminal showed {result.out!r}")
-    for at in (0, 2):
-        gap = result.times[at + 1] - result.times[at]
-        check(gap >= 0.25, f"buffers file: {result.out[at:at + 1]!r} showed {gap:.3f} s before "
-                           f"its line end, not before its pause")
-    with open(path, "rb") as held:
-        check(held.read() == b"fff", "buffers file: the file does not hold fff")
+    # With libstdc++, also its own buffer types (those of std::cout) on a
+    # FILE* of the caller's.
+    modes, seen = ["file"], []
+    if "-stdlib=libc++" not in opts.cxx_flags:
+        modes += ["stdio-filebuf", "stdio-sync-filebuf"]
+    for mode in modes:
+        path = os.path.join(tmp, f"held-{mode}.txt")
+        result = harness.run_on_terminal([program_file(opts, build, "buffers"), mode, path])
+        said = result.err.decode(errors="replace").strip()
+        check(result.status == 0, f"buffers {mode}: exit status {result.status}: {said}")
+        check(result.out == b"1\n2\n", f"buffers {mode}: the terminal showed {result.out!r}")
+        for at in (0, 2):
+            gap = result.times[at + 1] - result.times[at]
+            check(gap >= 0.25, f"buffers {mode}: {result.out[at:at + 1]!r} showed {gap:.3f} s "
+                               f"before its line end, not before its pause")
+        with open(path, "rb") as held:
+            check(held.read() == b"fff", f"buffers {mode}: the file does not hold fff")
+        seen.append(f"{mode}: {said}")
     empty = harness.run_on_terminal([program_file(opts, build, "buffers"), "null"])
     check(empty.status == 0 and empty.out == b"",
           f"buffers null: exit status {empty.status}, the terminal showed {empty.out!r}")
-    return f"buffers: {said}; with no buffer, exit 0"
+    return f"buffers {'; '.join(seen)}; with no buffer, exit 0"
 
 
 def write_calls(program):

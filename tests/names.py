@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Checks the names a built library defines for its callers.
 
-Usage: names.py NM OBJDUMP READELF LIBRARY
+Usage: names.py API_NAMES NM OBJDUMP READELF LIBRARY
 
 Every function or object the library offers others to link is one of the
-four global names or, in a static library only, in oddrun::platform (the
+global names that API_NAMES lists (doc/liboddrun.names: the four) or, in a
+static library only, in oddrun::platform (the
 platform layer, which the program links too); nothing else, oddrun::detail
 included. For a static archive, that is what nm lists as defined and
 global (T, D, B); for a shared object, its dynamic symbols (nm -D); for a
@@ -22,8 +23,15 @@ import sys
 
 import harness
 
-API = r"_Z(3say|4ysay|6please|8jiecheng)"
 PLATFORM = r"_ZN6oddrun8platform"
+
+
+def api_pattern(listing):
+    """The mangled names of the global functions a names file lists, as the
+    start of a regular expression: _Z<length><name> for each."""
+    with open(listing) as listed:
+        names = [line.strip() for line in listed if line.strip() and not line.startswith("#")]
+    return "_Z(" + "|".join(f"{len(name)}{re.escape(name)}" for name in names) + ")"
 
 
 def compiler_helpers(readelf, archive):
@@ -38,12 +46,13 @@ def compiler_helpers(readelf, archive):
     return groups & hidden
 
 
-def offered(nm, objdump, readelf, library):
-    """The names the library offers, and the pattern they must match."""
+def offered(api, nm, objdump, readelf, library):
+    """The names the library offers, and the pattern they must match (api:
+    that of the API's names)."""
     if library.endswith(".dll"):
         table = harness.output(objdump, "-p", library).split("[Ordinal/Name Pointer] Table", 1)[-1]
         names = re.findall(r"^\s*\[\s*\d+\]\s+(\S+)$", table, re.M)
-        return names, API
+        return names, api
     shared = re.search(r"\.so(\.|$)", library) is not None
     listing = harness.output(nm, *(["-D"] if shared else []), "--defined-only", "--extern-only", library)
     fields = [line.split() for line in listing.splitlines()]
@@ -52,18 +61,18 @@ def offered(nm, objdump, readelf, library):
     if not shared and formats and all(f.startswith("elf") for f in formats):
         helpers = compiler_helpers(readelf, library)
         names = [name for name in names if name not in helpers]
-    return names, API if shared else f"{API}|{PLATFORM}"
+    return names, api if shared else f"{api}|{PLATFORM}"
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         sys.exit(__doc__)
-    nm, objdump, readelf, library = sys.argv[1:]
-    names, allowed = offered(nm, objdump, readelf, library)
+    listing, nm, objdump, readelf, library = sys.argv[1:]
+    names, allowed = offered(api_pattern(listing), nm, objdump, readelf, library)
     names = sorted(set(names))
     leaked = [name for name in names if not re.match(allowed, name)]
     for name in leaked:
-        print(f"FAIL {library} offers {name}")
+        print(f"FAIL {library} offers {name}, which is not one of the API's names in {listing}")
     if not names:
         print(f"FAIL {library} offers nothing")
     if leaked or not names:

@@ -6,6 +6,11 @@
 //                      its pause, and PATH ends with "fff".
 //   buffers null       no buffer at all, before the first call: says a
 //                      number, which goes nowhere, and exits 0.
+//   buffers stdio-filebuf PATH, buffers stdio-sync-filebuf PATH
+//                      the same as file, with libstdc++'s own buffer types
+//                      (those it gives std::cout) on a FILE* of the
+//                      caller's, opened on PATH; with another standard
+//                      library, say so and exit 3.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,15 +20,18 @@
 
 #include <oddrun/console/console.h>
 
+#if __has_include(<ext/stdio_filebuf.h>) && \
+    __has_include(<ext/stdio_sync_filebuf.h>)
+#include <ext/stdio_filebuf.h>
+#include <ext/stdio_sync_filebuf.h>
+#define CALLER_STDIO_BUFFERS 1
+#endif
+
 namespace {
 
-int into_file(const char* path) {
-  say(std::int32_t{1}, 0.5, true);
-  std::filebuf file;
-  if (file.open(path, std::ios::out | std::ios::trunc) == nullptr) {
-    std::fprintf(stderr, "cannot write %s\n", path);
-    return 1;
-  }
+// Says 1, then three texts into `file` in std::cout, checking after each
+// that PATH is still empty, then 2 back on the terminal.
+int held_across_pauses(std::streambuf& file, const char* path) {
   std::streambuf* const own = std::cout.rdbuf(&file);
   for (int i = 0; i < 3; ++i) {
     say("f", 0.1, false);
@@ -37,12 +45,55 @@ int into_file(const char* path) {
   }
   std::cout.rdbuf(own);
   say(std::int32_t{2}, 0.5, true);
-  file.close();
-  std::fprintf(
-      stderr, "the file held its bytes across 3 pauses, then got %llu\n",
-      static_cast<unsigned long long>(std::filesystem::file_size(path)));
   return 0;
 }
+
+int into_file(const char* path) {
+  say(std::int32_t{1}, 0.5, true);
+  std::filebuf file;
+  if (file.open(path, std::ios::out | std::ios::trunc) == nullptr) {
+    std::fprintf(stderr, "cannot write %s\n", path);
+    return 1;
+  }
+  const int status = held_across_pauses(file, path);
+  file.close();
+  if (status == 0) {
+    std::fprintf(
+        stderr, "the file held its bytes across 3 pauses, then got %llu\n",
+        static_cast<unsigned long long>(std::filesystem::file_size(path)));
+  }
+  return status;
+}
+
+#if defined(CALLER_STDIO_BUFFERS)
+template <typename Buffer>
+int into_stdio(const char* path) {
+  say(std::int32_t{1}, 0.5, true);
+  std::FILE* const file = std::fopen(path, "w");
+  if (file == nullptr) {
+    std::fprintf(stderr, "cannot write %s\n", path);
+    return 1;
+  }
+  int status = 0;
+  {
+    Buffer buffer(file);
+    status = held_across_pauses(buffer, path);
+  }
+  std::fclose(file);
+  if (status == 0) {
+    std::fprintf(
+        stderr, "the FILE* held its bytes across 3 pauses, then got %llu\n",
+        static_cast<unsigned long long>(std::filesystem::file_size(path)));
+  }
+  return status;
+}
+
+// stdio_filebuf takes the open mode too.
+struct OwnStdioFilebuf : __gnu_cxx::stdio_filebuf<char> {
+  explicit OwnStdioFilebuf(std::FILE* file)
+      : __gnu_cxx::stdio_filebuf<char>(file, std::ios::out) {}
+};
+#endif
 
 }  // namespace
 
@@ -51,11 +102,24 @@ int main(int argc, char** argv) {
   if (mode == "file" && argc == 3) {
     return into_file(argv[2]);
   }
+  if ((mode == "stdio-filebuf" || mode == "stdio-sync-filebuf") && argc == 3) {
+#if defined(CALLER_STDIO_BUFFERS)
+    return mode == "stdio-filebuf"
+               ? into_stdio<OwnStdioFilebuf>(argv[2])
+               : into_stdio<__gnu_cxx::stdio_sync_filebuf<char>>(argv[2]);
+#else
+    std::fputs("this standard library has no stdio buffers\n", stderr);
+    return 3;
+#endif
+  }
   if (mode == "null") {
     std::cout.rdbuf(nullptr);
     say(std::int32_t{1}, 0.01, true);
     return 0;
   }
-  std::fputs("usage: buffers file PATH | buffers null\n", stderr);
+  std::fputs(
+      "usage: buffers file|stdio-filebuf|stdio-sync-filebuf PATH | buffers "
+      "null\n",
+      stderr);
   return 2;
 }
