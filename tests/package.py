@@ -827,9 +827,65 @@ def release_copy(opts, tmp, version, day):
     return checkout
 
 
+# The function a minor release adds in package.releases, by the release
+# steps: its declaration, its definition, and its name in the API's list.
+ADDED_FUNCTION = {
+    "util/util.h": ("#endif  // ODDRUN_UTIL_UTIL_H_",
+                    "// Returns 3 * n, modulo 2^32.\n"
+                    "ODDRUN_API std::int32_t triple(std::int32_t n);\n\n"
+                    "#endif  // ODDRUN_UTIL_UTIL_H_"),
+    "util/util.cc": (None, "\nstd::int32_t triple(std::int32_t n) {\n"
+                           "  return static_cast<std::int32_t>(static_cast<std::uint32_t>(n) * 3U);\n"
+                           "}\n"),
+}
+API_NAMES = "doc/liboddrun.names"
+
+
+def add_function(checkout):
+    """Step 3 of a minor release: the new function in its header and source
+    (ADDED_FUNCTION), without its name in the API's list yet."""
+    for name, (before, text) in ADDED_FUNCTION.items():
+        path = os.path.join(checkout, name)
+        with open(path) as source:
+            content = source.read()
+        check(before is None or before in content, f"{name} has no {before!r}")
+        with open(path, "w") as source:
+            source.write(content.replace(before, text) if before else content + text)
+
+
+def minor_release_steps(checkout):
+    """The ABI and names steps of a minor release that adds a function, in a
+    shared build of `checkout` as CONTRIBUTING.md says: library.names fails,
+    naming the API's list, until the function is added there; library.abi
+    fails, giving the command that renews the record, until that command
+    has run; then both pass. Returns what they said."""
+    build = os.path.join(checkout, "build", "dev-shared")
+    step("cmake", "--preset", "dev-shared", "-DODDRUN_BENCH=OFF", cwd=checkout)
+    step("cmake", "--build", build, "--target", "oddrun_lib")
+
+    def library_checks():
+        return capture("ctest", "--test-dir", build, "-R", r"^library\.(abi|names)$", "-V")
+    before = library_checks()
+    names_said = re.search(r"FAIL \S+ offers _Z6triplei, which is not one of the API's names in "
+                           r"(\S+)", before.stdout)
+    check(before.returncode != 0 and names_said
+          and names_said.group(1) == os.path.join(checkout, API_NAMES),
+          f"library.names did not name {API_NAMES} for the new function: {before.stdout[-3000:]}")
+    renew = re.search(r"renew the record[^\n]*\n\S*:?\s*(abidw [^\n]*> \S+)", before.stdout)
+    check(renew, f"library.abi gave no command that renews the record: {before.stdout[-3000:]}")
+    with open(os.path.join(checkout, API_NAMES), "a") as names:
+        names.write("triple\n")
+    harness.shell(renew.group(1), checkout, os.environ)
+    after = library_checks()
+    check(after.returncode == 0, f"after the steps: {after.stdout[-3000:]}")
+    return f"library.names named {API_NAMES}, library.abi gave {renew.group(1).split(' >')[0]!r}"
+
+
 def releases_case(opts, tmp):
-    """The next patch release and the next major one, each made in a copy of
-    the checkout by CONTRIBUTING.md's release steps (release_copy): each
+    """The next patch release, the next minor one with a new function, and
+    the next major one, each made in a copy of the checkout by
+    CONTRIBUTING.md's release steps (release_copy; for the minor release,
+    minor_release_steps too): each
     configures, builds and passes the package and caller cases that depend
     on the version (package.deb, with lintian, consumer.package* and
     consumer.pkgconfig), in
@@ -842,8 +898,13 @@ def releases_case(opts, tmp):
     day = time.strftime("%Y-%m-%d", time.gmtime(
         time.mktime(time.strptime(newest, "%Y-%m-%d")) + 2 * 86400))
     results = []
-    for version in (f"{major}.{minor}.{patch + 1}", f"{major + 1}.0.0"):
+    for version, adds in ((f"{major}.{minor}.{patch + 1}", False),
+                          (f"{major}.{minor + 1}.0", True), (f"{major + 1}.0.0", False)):
         checkout = release_copy(opts, tmp, version, day)
+        steps = ""
+        if adds:
+            add_function(checkout)
+            steps = "; " + minor_release_steps(checkout)
         build = os.path.join(checkout, "build", "dev")
         step("cmake", "--preset", "dev", "-DODDRUN_BENCH=OFF", cwd=checkout)
         step("cmake", "--build", build, "--target", "oddrun", "oddrun_lib", "oddrun_docs")
@@ -855,7 +916,7 @@ def releases_case(opts, tmp):
               f"{version}: {tests.stdout[-3000:]}")
         deb = re.search(r"ok deb: (.*?lintian says only \[[^]]*\])", tests.stdout)
         check(deb, f"{version}: package.deb said no verdict")
-        results.append(f"{version}: {ran.group(3)} cases passed; {deb.group(1)}")
+        results.append(f"{version}: {ran.group(3)} cases passed; {deb.group(1)}{steps}")
     return f"released on {day}: {'; '.join(results)}"
 
 
