@@ -277,24 +277,50 @@ def exported_names(library):
     return [line.split(" ", 2)[2] for line in listed.splitlines() if line.count(" ") >= 2]
 
 
+# oddrun's names as the Itanium C++ ABI spells them, in a DLL's exports.
+ODDRUN_MANGLED = re.compile(r"_Z(\d+(say|ysay|please|jiecheng)\b|N6oddrun)")
+
+
+def dll_exports(dll):
+    """The names a Windows DLL exports (its export table)."""
+    table = step("x86_64-w64-mingw32-objdump", "-p", dll).stdout
+    table = table.split("[Ordinal/Name Pointer] Table", 1)[-1]
+    return re.findall(r"^\s*\[\s*\d+\]\s+(\S+)$", table, re.M)
+
+
 def hidden_case(opts, tmp):
-    """A shared library of the caller's (tests/caller/hidden.cc) built with
-    -fvisibility=hidden against the installed package, with pkg-config's
-    flags, offers its own function and none of oddrun's: a static archive's
-    names stay hidden in it, and a shared oddrun's stay in liboddrun."""
+    """A shared library of the caller's (tests/caller/hidden.cc) built
+    against a fresh install with pkg-config's flags offers its own function
+    and none of oddrun's: a static archive's names stay hidden in it, and a
+    shared oddrun's stay in liboddrun (oddrun.dll). On ELF it is built with
+    -fvisibility=hidden; on Windows with a __declspec(dllexport) of its own,
+    and without one, when the linker exports every global name."""
     need("pkg-config")
-    prefix, project, _ = package_builds(opts)
+    prefix = install_development(opts, tmp)
     env = harness.pkg_config_env(prefix)
     flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
-    library = os.path.join(tmp, "libhidden.so")
-    step(opts.compiler, "-std=c++17", "-shared", "-fPIC", "-fvisibility=hidden",
-         os.path.join(project, "hidden.cc"), "-o", library, *flags)
-    names = exported_names(library)
-    offered = [name for name in names if ODDRUN_NAMES.match(name)]
-    check(any(name.startswith("caller_hidden_count") for name in names),
-          f"libhidden.so does not offer its own function: {names}")
-    check(not offered, f"libhidden.so offers oddrun's {offered}")
-    return f"libhidden.so offers {', '.join(n for n in names if n.startswith('caller_'))} alone"
+    source = os.path.join(CALLER, "hidden.cc")
+    if opts.windows:
+        variants = {"with dllexport": ["-DCALLER_DLLEXPORT"], "without dllexport": []}
+    else:
+        variants = {"-fvisibility=hidden": ["-fPIC", "-fvisibility=hidden"]}
+    seen = []
+    for how, options in variants.items():
+        library = os.path.join(tmp, ("hidden-" + how.split()[0] + ".dll") if opts.windows
+                               else "libhidden.so")
+        step(opts.compiler, "-std=c++17", "-shared", *options, source, "-o", library, *flags)
+        if opts.windows:
+            names = dll_exports(library)
+            offered = [name for name in names if ODDRUN_MANGLED.match(name)]
+        else:
+            names = exported_names(library)
+            offered = [name for name in names if ODDRUN_NAMES.match(name)]
+        name = os.path.basename(library)
+        check(any("caller_hidden_count" in entry for entry in names),
+              f"{name} ({how}) does not offer its own function: {names}")
+        check(not offered, f"{name} ({how}) offers oddrun's {offered}")
+        seen.append(f"{how}: {', '.join(n for n in names if 'caller_' in n)} alone")
+    return "; ".join(seen)
 
 
 def both_forms_case(opts, tmp):
@@ -852,7 +878,7 @@ CASES = {
     "meson": Case(check=meson_case, where="posix", label="package"),
     "package_components": Case(check=package_components_case, where="posix", label="package",
                                needs="package"),
-    "hidden": Case(check=hidden_case, where="posix", label="package", needs="package"),
+    "hidden": Case(check=hidden_case, label="package"),
     # Builds the shared library itself, beside the static build's.
     "both_forms": Case(check=both_forms_case, where="posix", label="package", forms="static"),
     "windows": Case(check=windows_case, where="windows", label="package"),

@@ -5,7 +5,9 @@
 // oddrun.dll) exports the functions its headers mark ODDRUN_API and no
 // other name of its own. A static archive (liboddrun.a) exports nothing:
 // its names are hidden, so a shared library of the caller's that links it
-// offers none of them to its own callers, whatever its visibility flags. A
+// offers none of them to its own callers, whatever its visibility flags,
+// and on Windows (mingw-w64's ld) with or without a __declspec(dllexport)
+// of its own, since each member asks the linker to leave them out. A
 // caller defines nothing, whether it links the static or the shared
 // library: a DLL's functions are reached through its import library, and
 // a shared object's by their default visibility, which the caller's

@@ -1,0 +1,30 @@
+# Run on the static library as it is archived, for mingw-w64's GNU ld: each
+# member gets a .drectve section with the directive -exclude-symbols: for
+# every name the archive defines, so that a DLL of a caller's that links
+# the archive and leaves exports to the linker (no __declspec(dllexport) of
+# its own, hence every global name offered) offers none of oddrun's, as an
+# ELF shared library built with -fvisibility=hidden does not. clang does
+# this of itself for hidden names on this target; g++ 12 does not, and ld
+# (2.40 and later) honours the directive in an object. The archive is
+# changed, not the objects it is made of, which the build keeps as built.
+#   cmake -DNM=... -DOBJCOPY=... -DARCHIVE=liboddrun.a -DDIRECTIVE=file -P exclude-symbols.cmake
+execute_process(COMMAND "${NM}" --defined-only --extern-only --format=posix "${ARCHIVE}"
+  OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+# nm's POSIX format: "name type value size", a line each, and a line
+# "archive[member]:" before each member's; names that begin with "." are
+# the compiler's (.refptr.*), which ld never exports.
+string(REPLACE "\n" ";" lines "${listing}")
+set(names)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^. ][^ ]*) [A-Za-z] ")
+    list(APPEND names "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES names)
+if(NOT names)
+  message(FATAL_ERROR "${ARCHIVE} defines no name")
+endif()
+list(JOIN names "," names)
+file(WRITE "${DIRECTIVE}" " -exclude-symbols:${names}")
+execute_process(COMMAND "${OBJCOPY}" --enable-deterministic-archives
+  --add-section ".drectve=${DIRECTIVE}" "${ARCHIVE}" COMMAND_ERROR_IS_FATAL ANY)
