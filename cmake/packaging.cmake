@@ -126,10 +126,43 @@ if(WIN32)
     OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/oddrun.exe.manifest)
   # The .zip's name, which README.txt states too.
   set(ODDRUN_ZIP_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
+  # Text files for Windows users, with Windows line ends, which say what
+  # this build's program needs: the .zip's (a static build's) nothing else;
+  # a shared build's, the DLLs installed beside it.
+  if(BUILD_SHARED_LIBS)
+    set(ODDRUN_WINDOWS_FILES "The program needs the DLLs beside it, oddrun.dll and the C++
+runtime's, and no installation; it can be copied anywhere with them.")
+    set(ODDRUN_WINDOWS_PROGRAMS "oddrun.exe and oddrun.dll")
+    set(ODDRUN_WINDOWS_LINKED "oddrun.exe and oddrun.dll are linked with parts of the mingw-w64
+runtime, and load the GCC runtime libraries (libgcc and libstdc++) and
+winpthreads from the DLLs beside them.")
+  else()
+    set(ODDRUN_WINDOWS_FILES "To check the download, compare its SHA-256 with the one in
+${ODDRUN_ZIP_NAME}.zip.sha256, published beside it:
+
+    certutil -hashfile ${ODDRUN_ZIP_NAME}.zip SHA256
+
+or, in PowerShell:
+
+    Get-FileHash ${ODDRUN_ZIP_NAME}.zip -Algorithm SHA256
+
+The program needs no other files and no installation; it can be copied
+anywhere.")
+    set(ODDRUN_WINDOWS_PROGRAMS "oddrun.exe")
+    set(ODDRUN_WINDOWS_LINKED "oddrun.exe is linked statically with parts of the mingw-w64 runtime, and
+with the GCC runtime libraries (libgcc, libgcc_eh and libstdc++).")
+  endif()
+  string(LENGTH "Third-party notices for ${ODDRUN_WINDOWS_PROGRAMS}" underline)
+  string(REPEAT "=" ${underline} ODDRUN_WINDOWS_UNDERLINE)
+  # (configure_file's NEWLINE_STYLE ends the lines it reads, not those of
+  # what it puts in.)
+  foreach(text ODDRUN_WINDOWS_FILES ODDRUN_WINDOWS_LINKED)
+    string(REPLACE "\n" "\r\n" ${text} "${${text}}")
+  endforeach()
   # Text files for Windows users, with Windows line ends.
   configure_file(doc/README-windows.txt ${doc_out}/README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE ${doc_out}/LICENSE.txt NEWLINE_STYLE CRLF)
-  # The notices of the runtime parts linked statically into the .exe.
+  # The notices of the runtime parts the program is built with.
   configure_file(doc/THIRD-PARTY-NOTICES.txt ${doc_out}/THIRD-PARTY-NOTICES.txt @ONLY
     NEWLINE_STYLE CRLF)
   set(windows_docs ${doc_out}/README.txt ${doc_out}/LICENSE.txt ${doc_out}/THIRD-PARTY-NOTICES.txt)

@@ -267,6 +267,33 @@ def package_components_case(opts, tmp):
     return "; ".join(seen)
 
 
+def package_odd_prefix_case(opts, tmp):
+    """An install into a prefix whose path holds a space and a non-ASCII
+    letter, as the README says: find_package takes it, and the caller's
+    README program builds and runs; pkg-config writes the path with a
+    backslash before each of those bytes, so that the README's
+    c++ ... $(pkg-config ...) line fails there."""
+    need("pkg-config")
+    prefix = os.path.join(tmp, "my prefix ü")
+    for component in ("oddrun_development",) + (("oddrun_runtime",) if opts.shared else ()):
+        step("cmake", "--install", opts.build, "--prefix", prefix, "--component", component)
+    said = " ".join(documents.text(opts.source, "README.md").split())
+    check("spaces or non-ASCII letters, pkg-config" in said and "CMake's package takes such a "
+          "prefix" in said, "the README no longer says what pkg-config does in such a prefix")
+    project = caller_copy(opts, tmp)
+    build = build_caller(opts, project, os.path.join(tmp, "build"), "17",
+                         f"-DCMAKE_PREFIX_PATH={prefix}")
+    expect_output(opts, program_file(opts, build, "app"), OUTPUT["app"], harness.as_a_user())
+    env = harness.pkg_config_env(prefix)
+    line = documents.command(opts.source, documents.README_COMMANDS["pkg-config"])
+    shown = capture("bash", "-c", line, cwd=project, env=env)
+    flags = step("pkg-config", "--cflags", "oddrun", env=env).stdout
+    check(shown.returncode != 0 and "my\\ prefix\\ " in flags,
+          f"the README's pkg-config line, in a prefix with a space: exit {shown.returncode}, "
+          f"pkg-config gave {flags.strip()!r}")
+    return f"find_package: app runs; pkg-config: {flags.split()[0]!r}, the README's line fails"
+
+
 ODDRUN_NAMES = re.compile(r"\b(say|ysay|please|jiecheng|oddrun::)")
 
 
@@ -878,6 +905,7 @@ CASES = {
     "meson": Case(check=meson_case, where="posix", label="package"),
     "package_components": Case(check=package_components_case, where="posix", label="package",
                                needs="package"),
+    "package_odd_prefix": Case(check=package_odd_prefix_case, where="posix", label="package"),
     "hidden": Case(check=hidden_case, label="package"),
     # Builds the shared library itself, beside the static build's.
     "both_forms": Case(check=both_forms_case, where="posix", label="package", forms="static"),

@@ -545,8 +545,9 @@ def zip_case(opts, tmp):
         readme = z.read(names["README.txt"]).decode()
         check(f"oddrun {opts.version}" in readme,
               f"README.txt does not state version {opts.version}")
-        check("needs no other files" in " ".join(readme.split()),
-              "README.txt no longer says that the program needs no other files")
+        z.extractall(os.path.join(tmp, "documents"), [names["README.txt"],
+                                                      names["THIRD-PARTY-NOTICES.txt"]])
+        check_windows_documents(os.path.join(tmp, "documents", top), shared=False)
         inside = {os.path.basename(n).lower() for n in z.namelist()}
         for exe in (n for n in z.namelist() if n.lower().endswith(".exe")):
             with open(os.path.join(tmp, "member.exe"), "wb") as member:
@@ -694,6 +695,29 @@ def changelog_case(opts, tmp):
     return f"a changelog that begins with {other}: configuring stops, '{expected}'"
 
 
+# What the Windows documents say of what the program needs, by the form
+# of the build they come with.
+WINDOWS_DOCUMENTS = {
+    False: {"README.txt": "The program needs no other files",
+            "THIRD-PARTY-NOTICES.txt": "oddrun.exe is linked statically"},
+    True: {"README.txt": "The program needs the DLLs beside it, oddrun.dll",
+           "THIRD-PARTY-NOTICES.txt": "oddrun.exe and oddrun.dll are linked"},
+}
+
+
+def check_windows_documents(folder, shared):
+    """The README.txt and notices in `folder` describe the form they come
+    with, and not the other."""
+    for name, said in WINDOWS_DOCUMENTS[shared].items():
+        with open(os.path.join(folder, name), encoding="utf-8") as document:
+            text = " ".join(document.read().split())
+        check(said in text, f"a {'shared' if shared else 'static'} build's {name} does not say "
+                            f"{said!r}")
+        other = WINDOWS_DOCUMENTS[not shared][name]
+        check(other not in text, f"a {'shared' if shared else 'static'} build's {name} says "
+                                 f"{other!r}")
+
+
 def windows_prefix_case(opts, tmp):
     """cmake --install of the Windows build into a prefix (a mingw sysroot,
     say): bin/oddrun.exe, the headers in include/, the library in lib/ and
@@ -701,7 +725,8 @@ def windows_prefix_case(opts, tmp):
     oddrun.dll in bin/, with the C++ runtime's DLLs that the two import.
     Every program in bin/ imports no DLL but the system's and those beside
     it, and the installed oddrun.exe writes the transcript under Wine with
-    no WINEPATH."""
+    no WINEPATH. README.txt and the notices say what the program needs and
+    how it is linked, as that build's form has it (check_windows_documents)."""
     prefix = os.path.join(tmp, "prefix")
     files = install(opts.build, prefix)
     runtime = sorted(f for f in files if f.startswith("bin/lib") and f.endswith(".dll"))
@@ -712,6 +737,7 @@ def windows_prefix_case(opts, tmp):
                       "share/doc/oddrun/README.txt", "share/doc/oddrun/THIRD-PARTY-NOTICES.txt"])
     check(files == expected, f"the prefix holds {files}, expected {expected}")
     check(bool(runtime) == opts.shared, f"the prefix's bin/ holds {runtime}")
+    check_windows_documents(os.path.join(prefix, "share", "doc", "oddrun"), opts.shared)
     beside = {os.path.basename(f).lower() for f in files if f.startswith("bin/")}
     for program in (f for f in files if f.startswith("bin/")):
         lacking = imported_dlls(os.path.join(prefix, program)) - SYSTEM_DLLS - beside
