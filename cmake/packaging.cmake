@@ -130,27 +130,32 @@ if(WIN32)
   # this build's program needs: the .zip's (a static build's) nothing else;
   # a shared build's, the DLLs installed beside it.
   if(BUILD_SHARED_LIBS)
-    set(ODDRUN_WINDOWS_FILES "The program needs the DLLs beside it, oddrun.dll and the C++
-runtime's, and no installation; it can be copied anywhere with them.")
+    set(ODDRUN_WINDOWS_FILES [[
+The program needs the DLLs beside it, oddrun.dll and the C++ runtime's,
+and no installation; it can be copied anywhere with them.]])
     set(ODDRUN_WINDOWS_PROGRAMS "oddrun.exe and oddrun.dll")
-    set(ODDRUN_WINDOWS_LINKED "oddrun.exe and oddrun.dll are linked with parts of the mingw-w64
+    set(ODDRUN_WINDOWS_LINKED [[
+oddrun.exe and oddrun.dll are linked with parts of the mingw-w64
 runtime, and load the GCC runtime libraries (libgcc and libstdc++) and
-winpthreads from the DLLs beside them.")
+winpthreads from the DLLs beside them.]])
   else()
-    set(ODDRUN_WINDOWS_FILES "To check the download, compare its SHA-256 with the one in
-${ODDRUN_ZIP_NAME}.zip.sha256, published beside it:
+    set(ODDRUN_WINDOWS_FILES [[
+To check the download, compare its SHA-256 with the one in
+@ODDRUN_ZIP_NAME@.zip.sha256, published beside it:
 
-    certutil -hashfile ${ODDRUN_ZIP_NAME}.zip SHA256
+    certutil -hashfile @ODDRUN_ZIP_NAME@.zip SHA256
 
 or, in PowerShell:
 
-    Get-FileHash ${ODDRUN_ZIP_NAME}.zip -Algorithm SHA256
+    Get-FileHash @ODDRUN_ZIP_NAME@.zip -Algorithm SHA256
 
 The program needs no other files and no installation; it can be copied
-anywhere.")
+anywhere.]])
+    string(CONFIGURE "${ODDRUN_WINDOWS_FILES}" ODDRUN_WINDOWS_FILES @ONLY)
     set(ODDRUN_WINDOWS_PROGRAMS "oddrun.exe")
-    set(ODDRUN_WINDOWS_LINKED "oddrun.exe is linked statically with parts of the mingw-w64 runtime, and
-with the GCC runtime libraries (libgcc, libgcc_eh and libstdc++).")
+    set(ODDRUN_WINDOWS_LINKED [[
+oddrun.exe is linked statically with parts of the mingw-w64 runtime, and
+with the GCC runtime libraries (libgcc, libgcc_eh and libstdc++).]])
   endif()
   string(LENGTH "Third-party notices for ${ODDRUN_WINDOWS_PROGRAMS}" underline)
   string(REPEAT "=" ${underline} ODDRUN_WINDOWS_UNDERLINE)
