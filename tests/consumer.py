@@ -24,6 +24,7 @@ import sys
 
 import documents
 import harness
+import names
 from harness import Skipped, capture, check, need, step
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -304,8 +305,11 @@ def exported_names(library):
     return [line.split(" ", 2)[2] for line in listed.splitlines() if line.count(" ") >= 2]
 
 
-# oddrun's names as the Itanium C++ ABI spells them, in a DLL's exports.
-ODDRUN_MANGLED = re.compile(r"_Z(\d+(say|ysay|please|jiecheng)\b|N6oddrun)")
+def oddrun_mangled(opts):
+    """oddrun's names as the Itanium C++ ABI spells them, in a DLL's
+    exports: the API's (doc/liboddrun.names) and those in namespace oddrun."""
+    api = names.api_pattern(os.path.join(opts.source, "doc", "liboddrun.names"))
+    return re.compile(f"{api}|{names.PLATFORM}|_ZN6oddrun")
 
 
 def dll_exports(dll):
@@ -337,16 +341,16 @@ def hidden_case(opts, tmp):
                                else "libhidden.so")
         step(opts.compiler, "-std=c++17", "-shared", *options, source, "-o", library, *flags)
         if opts.windows:
-            names = dll_exports(library)
-            offered = [name for name in names if ODDRUN_MANGLED.match(name)]
+            exported = dll_exports(library)
+            offered = [name for name in exported if oddrun_mangled(opts).match(name)]
         else:
-            names = exported_names(library)
-            offered = [name for name in names if ODDRUN_NAMES.match(name)]
+            exported = exported_names(library)
+            offered = [name for name in exported if ODDRUN_NAMES.match(name)]
         name = os.path.basename(library)
-        check(any("caller_hidden_count" in entry for entry in names),
-              f"{name} ({how}) does not offer its own function: {names}")
+        check(any("caller_hidden_count" in entry for entry in exported),
+              f"{name} ({how}) does not offer its own function: {exported}")
         check(not offered, f"{name} ({how}) offers oddrun's {offered}")
-        seen.append(f"{how}: {', '.join(n for n in names if 'caller_' in n)} alone")
+        seen.append(f"{how}: {', '.join(n for n in exported if 'caller_' in n)} alone")
     return "; ".join(seen)
 
 
@@ -767,7 +771,8 @@ def meson_case(opts, tmp):
 # .exe.
 ONE_FILE_FLAG = "-DCMAKE_EXE_LINKER_FLAGS=-static"
 # The ways a caller's CMakeLists can ask for shared libraries itself, each
-# a line after its cmake_minimum_required().
+# a line after its project(), where a project's own settings go.
+CALLER_PROJECT = "project(app LANGUAGES CXX)\n"
 SHARED_IN_CMAKELISTS = {"option()": 'option(BUILD_SHARED_LIBS "Shared libraries" ON)',
                         "set()": "set(BUILD_SHARED_LIBS ON)"}
 
@@ -836,9 +841,9 @@ def windows_case(opts, tmp):
             lists = os.path.join(variant, "CMakeLists.txt")
             with open(lists) as caller_lists:
                 text = caller_lists.read()
+            check(CALLER_PROJECT in text, f"the caller's CMakeLists.txt has no {CALLER_PROJECT!r}")
             with open(lists, "w") as caller_lists:
-                caller_lists.write(text.replace("cmake_minimum_required(VERSION 3.25)\n",
-                                                f"cmake_minimum_required(VERSION 3.25)\n{line}\n", 1))
+                caller_lists.write(text.replace(CALLER_PROJECT, f"{CALLER_PROJECT}{line}\n", 1))
             ways[how] = (variant, plain_configure)
     runtime_linkage = []
     for how, (folder, line) in ways.items():
