@@ -853,7 +853,7 @@ def windows_case(opts, tmp):
         step("cmake", "--build", first)
         for name in ("app", "captured"):
             check(imports_runtime_dlls(os.path.join(first, f"{name}.exe")),
-                  f"the caller asking for shared by {how}: {name}.exe does not import the C++ "
+                  f"the caller's first configure ({how}): {name}.exe does not import the C++ "
                   f"runtime's DLLs")
         if opts.shared:
             expect_output(user, os.path.join(shipped(first), "captured.exe"), OUTPUT["captured"])
