@@ -397,6 +397,7 @@ def deb_case(opts, tmp):
     build = os.path.join(tmp, "build")
     step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja", "-DBUILD_SHARED_LIBS=ON",
          "-DCMAKE_BUILD_TYPE=Release", f"-DODDRUN_MAINTAINER={TEST_MAINTAINER}")
+    step("cmake", "--build", build)
     elsewhere = capture("cpack", "-G", "DEB", "-B", os.path.join(tmp, "elsewhere"), cwd=build)
     said = " ".join((elsewhere.stdout + elsewhere.stderr).split())
     check(elsewhere.returncode != 0 and "-DCMAKE_INSTALL_PREFIX=/usr" in said
