@@ -181,7 +181,7 @@ def install_folders_case(opts, tmp):
                          (libdir, "cmake/oddrun/oddrunConfig.cmake"),
                          (includedir, "oddrun/console/console.h")):
         check(os.path.exists(os.path.join(folder, name)), f"no {name} in {folder}: "
-              f"{installed_files(tmp)}")
+              f"{[f for f in installed_files(tmp) if not f.startswith(('build/', 'system/'))]}")
     program = os.path.join(prefix, "bin", "oddrun")
     expected = ["$ORIGIN/" + os.path.relpath(libdir, os.path.join(prefix, "bin"))]
     # The build folder is laid out as the install from /, where the two
