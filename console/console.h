@@ -22,11 +22,12 @@
 // sync_with_stdio keeps the buffer), the buffer std::cout held at the first
 // pause. A buffer of the caller's own put in std::cout (a file, a string,
 // libstdc++'s stdio_filebuf or stdio_sync_filebuf on a FILE* of the
-// caller's) keeps its buffering, and so do pipes and files. A pause never ends
-// before its deadline; on POSIX its last 1/5000 (at most 200 us) is waited out
-// awake, so that it ends on time. A pause may also tune the timer of the thread
-// or process that sleeps. The project's README
-// ("Use from C++") says what this means on each target.
+// caller's) keeps its buffering, and so do pipes and files.
+//
+// A pause never ends before its deadline; on POSIX its last 1/5000 (at most
+// 200 us) is waited out awake, so that it ends on time. A pause may also tune
+// the timer of the thread or process that sleeps. The project's README ("Use
+// from C++") says what this means on each target.
 //
 // Calls from several threads are as safe as std::cout's own writes: each
 // value's bytes go out in one write (ysay's, a byte a write), and values
