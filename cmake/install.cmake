@@ -74,12 +74,17 @@ endif()
 # INTERFACE_INCLUDE_DIRECTORIES (INCLUDES), which tools that read the
 # exported targets without file sets (Meson's cmake method) use.
 set(ODDRUN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/oddrun)
+# CMake 3.25 exports a file set's absolute destination as one below the
+# prefix (${_IMPORT_PREFIX}//<folder>): the file set's is given relative to
+# the prefix, which names the same folder.
+file(RELATIVE_PATH oddrun_header_destination "${CMAKE_INSTALL_PREFIX}"
+  "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
 install(TARGETS oddrun_lib EXPORT oddrunTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT oddrun_runtime ${oddrun_runtime_asked}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT oddrun_runtime ${oddrun_runtime_asked}
     NAMELINK_SKIP
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT oddrun_development ${oddrun_asked}
-  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT oddrun_development
+  FILE_SET HEADERS DESTINATION ${oddrun_header_destination} COMPONENT oddrun_development
     ${oddrun_asked}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # The link liboddrun.so -> liboddrun.so.<major>, for linking: a development file.

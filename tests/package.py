@@ -165,8 +165,8 @@ def install_folders_case(opts, tmp):
     oddrun.pc and the CMake package where those folders say; the program,
     in the build folder and installed, has the one run path
     $ORIGIN/<bin to that folder>, and installed it writes the transcript as
-    a user runs it; oddrun.pc names the two folders, and a caller built with
-    it runs. Configured for /usr and staged with DESTDIR, the program has no
+    a user runs it; oddrun.pc and the CMake package name the two folders,
+    and a caller built with either runs. Configured for /usr and staged with DESTDIR, the program has no
     run path, in the build folder or staged, since the linker looks in
     /usr/lib/<multiarch> anyway."""
     prefix, libdir, includedir = (os.path.join(tmp, name) for name in ("prefix", "libs", "headers"))
@@ -203,6 +203,15 @@ def install_folders_case(opts, tmp):
     ran = capture(app, text=False, env=harness.as_a_user())
     check(ran.returncode == 0 and ran.stdout == b"21 and 114514\nok\n",
           f"the caller built with oddrun.pc wrote {ran.stdout!r}")
+    # The CMake package, found in that folder, names the two folders too.
+    caller = os.path.join(tmp, "caller")
+    step("cmake", "-S", os.path.join(HERE, "caller"), "-B", caller, "-G", "Ninja",
+         f"-DCMAKE_CXX_COMPILER={opts.compiler}", "-DCMAKE_BUILD_TYPE=Release",
+         f"-Doddrun_DIR={os.path.join(libdir, 'cmake', 'oddrun')}")
+    step("cmake", "--build", caller, "--target", "app")
+    ran = capture(os.path.join(caller, "app"), text=False, env=harness.as_a_user())
+    check(ran.returncode == 0 and ran.stdout == b"21 and 114514\nok\n",
+          f"the caller built with the CMake package wrote {ran.stdout!r}")
 
     system = os.path.join(tmp, "system")
     step("cmake", "-S", opts.source, "-B", system, "-G", "Ninja", "-DBUILD_SHARED_LIBS=ON",
@@ -217,7 +226,8 @@ def install_folders_case(opts, tmp):
         check(run_path(path) == [], f"configured for /usr, the {where} program has the run "
                                     f"path {run_path(path)}")
     return (f"library in {libdir}; run path {expected[0]}, "
-            f"{e2e.stdout.strip()}; pkg-config: {' '.join(flags)}; for /usr: no run path")
+            f"{e2e.stdout.strip()}; pkg-config: {' '.join(flags)}; the CMake package's caller "
+            f"runs; for /usr: no run path")
 
 
 def removal_case(opts, tmp):
