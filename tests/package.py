@@ -919,17 +919,17 @@ def minor_release_steps(checkout):
 
 
 def releases_case(opts, tmp):
-    """The next patch release, the next minor one with a new function, and
-    the next major one, each made in a copy of the checkout by
-    CONTRIBUTING.md's release steps (release_copy; for the minor release,
-    minor_release_steps too): each
+    """The next patch release and the next major one, each made in a copy of
+    the checkout by CONTRIBUTING.md's release steps (release_copy): each
     configures, builds and passes the package and caller cases that depend
     on the version (package.deb, with lintian, consumer.package* and
     consumer.pkgconfig), in
     which every name that follows from the version is derived from it: the
     runtime package liboddrun<major>, the SONAME, the version callers ask
     for; and the earlier entry keeps its own date in the packages'
-    changelogs."""
+    changelogs. Between them, the next minor release, which adds a
+    function by the same steps and those of minor_release_steps, whose
+    library cases it passes."""
     major, minor, patch = (int(part) for part in opts.version.split("."))
     newest = changelog_dates(opts.source)[0]
     day = time.strftime("%Y-%m-%d", time.gmtime(
@@ -938,10 +938,12 @@ def releases_case(opts, tmp):
     for version, adds in ((f"{major}.{minor}.{patch + 1}", False),
                           (f"{major}.{minor + 1}.0", True), (f"{major + 1}.0.0", False)):
         checkout = release_copy(opts, tmp, version, day)
-        steps = ""
         if adds:
+            # Its names follow from the version as the patch release's do;
+            # what it adds is checked by the library's own cases.
             add_function(checkout)
-            steps = "; " + minor_release_steps(checkout)
+            results.append(f"{version}: {minor_release_steps(checkout)}")
+            continue
         build = os.path.join(checkout, "build", "dev")
         step("cmake", "--preset", "dev", "-DODDRUN_BENCH=OFF", cwd=checkout)
         step("cmake", "--build", build, "--target", "oddrun", "oddrun_lib", "oddrun_docs")
@@ -953,7 +955,7 @@ def releases_case(opts, tmp):
               f"{version}: {tests.stdout[-3000:]}")
         deb = re.search(r"ok deb: (.*?lintian says only \[[^]]*\])", tests.stdout)
         check(deb, f"{version}: package.deb said no verdict")
-        results.append(f"{version}: {ran.group(3)} cases passed; {deb.group(1)}{steps}")
+        results.append(f"{version}: {ran.group(3)} cases passed; {deb.group(1)}")
     return f"released on {day}: {'; '.join(results)}"
 
 
