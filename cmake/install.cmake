@@ -53,10 +53,19 @@ if(PROJECT_IS_TOP_LEVEL)
   endforeach()
   file(RELATIVE_PATH oddrun_build_bindir "${oddrun_layout_root}" "${CMAKE_INSTALL_FULL_BINDIR}")
   file(RELATIVE_PATH oddrun_build_libdir "${oddrun_layout_root}" "${CMAKE_INSTALL_FULL_LIBDIR}")
+  # A multi-configuration build folder holds such a tree for each
+  # configuration (Debug/bin/, Debug/lib/...): CMake would otherwise put a
+  # folder of the configuration's below bin/ and below the library folder,
+  # and the run path would lead nowhere.
+  set(oddrun_layout_top ${PROJECT_BINARY_DIR})
+  get_property(oddrun_multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+  if(oddrun_multi_config)
+    string(APPEND oddrun_layout_top "/$<CONFIG>")
+  endif()
   set_target_properties(oddrun oddrun_lib PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${oddrun_build_bindir}
-    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${oddrun_build_libdir}
-    ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${oddrun_build_libdir})
+    RUNTIME_OUTPUT_DIRECTORY ${oddrun_layout_top}/${oddrun_build_bindir}
+    LIBRARY_OUTPUT_DIRECTORY ${oddrun_layout_top}/${oddrun_build_libdir}
+    ARCHIVE_OUTPUT_DIRECTORY ${oddrun_layout_top}/${oddrun_build_libdir})
   if(BUILD_SHARED_LIBS AND NOT WIN32 AND NOT APPLE)
     set(oddrun_install_rpath)
     set(linker_searches ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES}

@@ -623,7 +623,8 @@ def configurations_case(opts, tmp):
     pkg-config file: oddrund.pc the Debug one, oddrun.pc the Release one, and
     a program built with either runs. A CMake caller built as Debug links
     the Debug archive; as Release, RelWithDebInfo, MinSizeRel or with no
-    build type, the Release one."""
+    build type, the Release one. In a shared multi-configuration build
+    folder, each configuration's program finds its own library."""
     build = os.path.join(tmp, "build")
     step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja Multi-Config",
          f"-DCMAKE_CXX_COMPILER={opts.compiler}")
@@ -675,9 +676,24 @@ def configurations_case(opts, tmp):
         check(took == wanted, f"a caller built as {build_type or 'no build type'} links {took}, "
                               f"not {wanted}")
         picked.append(f"{build_type or 'none'}: {took[0]}")
+    # A shared multi-configuration build folder holds a tree laid out as an
+    # install for each configuration, in which the program finds its library.
+    shared = os.path.join(tmp, "shared")
+    step("cmake", "-S", opts.source, "-B", shared, "-G", "Ninja Multi-Config",
+         f"-DCMAKE_CXX_COMPILER={opts.compiler}", "-DBUILD_SHARED_LIBS=ON")
+    found = []
+    for config in ("Debug", "Release"):
+        step("cmake", "--build", shared, "--config", config, "--target", "oddrun")
+        program = built_program(os.path.join(shared, config))
+        resolved = [line.strip() for line in step("ldd", program).stdout.splitlines()
+                    if "liboddrun" in line]
+        check(len(resolved) == 1 and "not found" not in resolved[0],
+              f"the {config} program of a multi-configuration build folder: {resolved}")
+        found.append(f"{config}: {resolved[0].split(' => ')[0]}")
     return (f"{', '.join(archives)} side by side, each configuration its own; "
             f"{', '.join(linked)}, each builds a program that runs; CMake callers: "
-            f"{', '.join(picked)}")
+            f"{', '.join(picked)}; a shared multi-configuration folder's programs find "
+            f"{', '.join(found)}")
 
 
 def changelog_case(opts, tmp):
