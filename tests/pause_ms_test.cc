@@ -38,6 +38,15 @@ const std::vector<Share> kShares = {
     {0.6, 3, 200, "0.6 * 1000 over 3 bytes"},
     {2.3, 23, 100, "2.3 * 1000 over 23 bytes"},
     {4.35, 1, 4350, "4.35 * 1000 rounds up to 4350"},
+    // A product just below its count of bytes, unrounded: compared with the
+    // count before it is rounded, it gives 0 ms a byte, not 1.
+    {0.3, 300, 1, "the product rounded before it is compared with the count"},
+    {0.7, 700, 1, "700 over 700 bytes"},
+    {0.29, 290, 1, "290 over 290 bytes"},
+    {0.57, 570, 1, "570 over 570 bytes"},
+    {0.6, 600, 1, "600 over 600 bytes"},
+    {2.3, 2300, 1, "2300 over 2300 bytes"},
+    {4.35, 4350, 1, "4350 over 4350 bytes"},
     // The top of the range: the product rounds up to the last count.
     {4294967.294, 1, 4294967294U, "the last count, from a product below it"},
     {8589934.588, 2, 4294967294U, "the last count as a share of two bytes"},
