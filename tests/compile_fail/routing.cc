@@ -72,7 +72,8 @@ using oddrun::testing::Owned;
   X(ysay, YSAY_LONG, long)                               \
   X(ysay, YSAY_NULLPTR, std::nullptr_t)                  \
   X(ysay, YSAY_VOLATILE_CHAR, volatile char)             \
-  X(ysay, YSAY_VOLATILE_TEXT, volatile char[4])
+  X(ysay, YSAY_VOLATILE_TEXT, volatile char[4])          \
+  X(ysay, YSAY_VOLATILE_NULLPTR, volatile std::nullptr_t)
 
 // X(function, argument type): calls that must compile. Both functions take
 // every text type; say also a 32-bit integer, a character and a truth value.
