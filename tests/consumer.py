@@ -312,13 +312,6 @@ def oddrun_mangled(opts):
     return re.compile(f"{api}|{names.PLATFORM}|_ZN6oddrun")
 
 
-def dll_exports(dll):
-    """The names a Windows DLL exports (its export table)."""
-    table = step("x86_64-w64-mingw32-objdump", "-p", dll).stdout
-    table = table.split("[Ordinal/Name Pointer] Table", 1)[-1]
-    return re.findall(r"^\s*\[\s*\d+\]\s+(\S+)$", table, re.M)
-
-
 def hidden_case(opts, tmp):
     """A shared library of the caller's (tests/caller/hidden.cc) built
     against a fresh install with pkg-config's flags offers its own function
@@ -341,7 +334,7 @@ def hidden_case(opts, tmp):
                                else "libhidden.so")
         step(opts.compiler, "-std=c++17", "-shared", *options, source, "-o", library, *flags)
         if opts.windows:
-            exported = dll_exports(library)
+            exported = harness.dll_exports(library)
             offered = [name for name in exported if oddrun_mangled(opts).match(name)]
         else:
             exported = exported_names(library)
@@ -782,7 +775,8 @@ def windows_case(opts, tmp):
     this build installed into ~/oddrun-windows, the caller configured with
     the project's toolchain file and the package's folder, and built; then
     the same at C++20; and the README's program built by hand with
-    pkg-config's flags from that install. The programs run under Wine and
+    pkg-config's flags from that install (oddrun.pc, and from a static
+    build oddrun-static.pc too). The programs run under Wine and
     write exactly what they should, CR LF line ends included, and on a
     console (Wine's, on a terminal) the unsynced program's values show
     before their pauses. They run as a user runs them, with no WINEPATH: a
@@ -868,6 +862,13 @@ def windows_case(opts, tmp):
          *flags)
     shipped(tmp)
     expect_output(user, program, OUTPUT["app"])
+    if not opts.shared:  # the archive itself, named by oddrun-static.pc
+        archive_flags = step("pkg-config", "--cflags", "--libs", "oddrun-static",
+                             env=env).stdout.split()
+        program = os.path.join(tmp, "app-pkg-config-static.exe")
+        step(opts.compiler, "-std=c++17", os.path.join(project, "app.cc"), "-o", program,
+             "-static", *archive_flags)
+        expect_output(user, program, OUTPUT["app"])
     return (f"{lines[1]!r}: output exact under Wine, at C++17 and C++20, with no WINEPATH; "
             f"pkg-config ({' '.join(flags[-2:])}) too; the runtime's DLLs at the first "
             f"configure with {', '.join(runtime_linkage)}; on a console, {terminal}")

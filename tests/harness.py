@@ -191,6 +191,16 @@ def imported_dlls(exe):
             for line in dump.splitlines() if "DLL Name:" in line}
 
 
+def dll_exports(image):
+    """The names a Windows program or DLL exports (its export table)."""
+    need("x86_64-w64-mingw32-objdump")
+    dump = step("x86_64-w64-mingw32-objdump", "-p", image).stdout
+    if "[Ordinal/Name Pointer] Table" not in dump:
+        return []
+    table = dump.split("[Ordinal/Name Pointer] Table", 1)[1]
+    return re.findall(r"^\s*\[\s*\d+\]\s+(\S+)$", table, re.M)
+
+
 def needs_shared_oddrun(program):
     """Whether an ELF program needs oddrun's shared library (DT_NEEDED)."""
     return "Shared library: [liboddrun.so." in step("readelf", "-d", program).stdout

@@ -751,8 +751,8 @@ def windows_prefix_case(opts, tmp):
     the documents in share/doc/oddrun/, nothing at its top; a shared build's
     oddrun.dll in bin/, with the C++ runtime's DLLs that the two import.
     Every program in bin/ imports no DLL but the system's and those beside
-    it, and the installed oddrun.exe writes the transcript under Wine with
-    no WINEPATH. README.txt and the notices say what the program needs and
+    it; oddrun.exe exports nothing, and the installed oddrun.exe writes the
+    transcript under Wine with no WINEPATH. README.txt and the notices say what the program needs and
     how it is linked, as that build's form has it (check_windows_documents)."""
     prefix = os.path.join(tmp, "prefix")
     files = install(opts.build, prefix)
@@ -769,6 +769,8 @@ def windows_prefix_case(opts, tmp):
     for program in (f for f in files if f.startswith("bin/")):
         lacking = imported_dlls(os.path.join(prefix, program)) - SYSTEM_DLLS - beside
         check(not lacking, f"{program} imports {sorted(lacking)}, which bin/ lacks")
+    exported = harness.dll_exports(os.path.join(prefix, "bin", "oddrun.exe"))
+    check(not exported, f"oddrun.exe exports {exported}")
     e2e = capture(sys.executable, os.path.join(HERE, "e2e.py"), "--windows", "--case", "pipe",
                   "--", *harness.as_a_user_runs(opts.emulator),
                   os.path.join(prefix, "bin", "oddrun.exe"), env=harness.as_a_user(), cwd=tmp)
@@ -814,7 +816,8 @@ def reconfigured_case(opts, tmp):
 def pkgconfig_prefixes_case(opts, tmp):
     """The pkg-config file, installed into /usr (staged with DESTDIR, as the
     packages are), gives `-loddrun` alone: its include and library folders
-    are the system's, which pkg-config leaves out. Installed into a prefix
+    are the system's, which pkg-config leaves out; into a folder below /usr
+    (/usr/local/oddrun), it names that folder's. Installed into a prefix
     of one's own and then moved elsewhere, it names the folders where it now
     lies, and the README's program builds with it and runs."""
     need("pkg-config")
@@ -824,6 +827,14 @@ def pkgconfig_prefixes_case(opts, tmp):
     env = harness.pkg_config_env(staged)
     flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
     check(flags == ["-loddrun"], f"installed into /usr, oddrun.pc gives {flags}, not -loddrun")
+    below = os.path.join(tmp, "below")
+    step("cmake", "--install", opts.build, "--prefix", "/usr/local/oddrun", "--component",
+         "oddrun_development", env=dict(os.environ, DESTDIR=below))
+    prefix = step("pkg-config", "--variable=prefix", "oddrun",
+                  env=harness.pkg_config_env(below)).stdout.strip()
+    check(os.path.realpath(prefix) == os.path.join(below, "usr", "local", "oddrun"),
+          f"installed into /usr/local/oddrun (staged in {below}), oddrun.pc says "
+          f"prefix={prefix}")
     first = os.path.join(tmp, "first")
     step("cmake", "--install", opts.build, "--prefix", first, "--component", "oddrun_development")
     moved = os.path.join(tmp, "moved", "elsewhere")
