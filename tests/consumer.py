@@ -169,17 +169,34 @@ def package_builds(opts):
             {standard: os.path.join(folder, f"c++{standard}") for standard in STANDARDS})
 
 
+# What find_package itself leaves in the caller's scope for a package
+# oddrun (CMake's find_package documentation); the package file adds none.
+FIND_PACKAGE_RESULTS = re.compile(
+    r"oddrun_(FOUND|DIR|CONFIG|CONSIDERED_CONFIGS|CONSIDERED_VERSIONS"
+    r"|VERSION(_MAJOR|_MINOR|_PATCH|_TWEAK|_COUNT)?|(static|shared)_FOUND)$")
+
+
 def package_case(opts, tmp):
     """find_package(oddrun <major>.0 REQUIRED) against a fresh install, found
     through CMAKE_PREFIX_PATH: the caller's project, with its own headers of
     the same names beside oddrun's, configures and builds at C++17 and
-    C++20 (the fixture the other package cases read)."""
+    C++20 (the fixture the other package cases read), and the package file
+    leaves no variable of its own in the caller's scope, only
+    find_package's results."""
     folder = harness.fixture_folder(opts, "package", fresh=True)
     prefix = install_development(opts, folder)
     project = caller_copy(opts, folder)
     for standard in STANDARDS:
-        build_caller(opts, project, f"c++{standard}", standard, f"-DCMAKE_PREFIX_PATH={prefix}")
-    return f"the caller built against the package in {prefix} at C++17 and C++20"
+        build = build_caller(opts, project, f"c++{standard}", standard,
+                             f"-DCMAKE_PREFIX_PATH={prefix}")
+    configured = step("cmake", build).stdout
+    listed = re.search(r"caller: new variables: (.*)", configured)
+    check(listed, f"the caller's configure names no new variables: {configured[-2000:]}")
+    left = [name for name in listed.group(1).split(";")
+            if name.lower().startswith("oddrun") and not FIND_PACKAGE_RESULTS.match(name)]
+    check(not left, f"find_package(oddrun) left {left} in the caller's scope")
+    return (f"the caller built against the package in {prefix} at C++17 and C++20; "
+            f"no variable of the package file's left")
 
 
 def package_output_case(opts, tmp):
