@@ -697,29 +697,71 @@ def configurations_case(opts, tmp):
 
 
 def changelog_case(opts, tmp):
-    """A copy of the checkout whose changelog begins with an entry for
-    another version than project(VERSION)'s: configuring it stops, saying
-    that the entry for this version is missing, so that no package ships
-    another release's entry on top."""
+    """Copies of the checkout whose changelog is wrong one way each (a table):
+    an entry on top for another version than project(VERSION)'s, a second
+    entry of the same day or an older one above an earlier release's, and
+    an entry without its maintainer line: configuring each stops, saying
+    what is wrong, so that no package ships such a changelog. A next
+    release's entry on top, newer than the one below it, configures, and
+    the manual page is dated with it, the newest."""
     major, minor, patch = (int(part) for part in opts.version.split("."))
     other = f"{major}.{minor}.{patch + 1}"
-    checkout = os.path.join(tmp, "oddrun")
-    harness.copy_checkout(opts.source, checkout)
-    changelog = os.path.join(checkout, "doc", "changelog.in")
-    with open(changelog) as entries:
-        text = entries.read()
     top = f"oddrun ({opts.version}-1) "
-    check(text.startswith(top), f"doc/changelog.in does not begin with {top!r}")
-    with open(changelog, "w") as entries:
-        entries.write(f"oddrun ({other}-1) " + text[len(top):])
-    result = capture("cmake", "-S", checkout, "-B", os.path.join(tmp, "build"), "-G", "Ninja",
-                     f"-DCMAKE_CXX_COMPILER={opts.compiler}")
-    said = " ".join((result.stdout + result.stderr).split())
-    expected = f"not with an entry for {opts.version}"
-    check(result.returncode != 0 and expected in said,
-          f"configuring with a changelog for {other} on top exited {result.returncode}, "
-          f"saying: {said[-800:]}")
-    return f"a changelog that begins with {other}: configuring stops, '{expected}'"
+    newest = changelog_dates(opts.source)[0]
+
+    def entry(version, day, trailer=True):
+        return (f"oddrun ({version}-1) unstable; urgency=medium\n\n  * A release.\n\n"
+                + (f" -- @ODDRUN_MAINTAINER@  {day}\n\n" if trailer else ""))
+
+    def later(days):
+        return time.strftime("%Y-%m-%d", time.gmtime(
+            time.mktime(time.strptime(newest, "%Y-%m-%d")) + days * 86400))
+    table = [  # (what, version to release, the changelog from the current one, message)
+        ("another version's entry on top", opts.version,
+         lambda text: f"oddrun ({other}-1) " + text[len(top):],
+         f"not with an entry for {opts.version}"),
+        ("a second entry of the same day", other, lambda text: entry(other, newest) + text,
+         "is not older than the one above it"),
+        ("an older entry above", other, lambda text: entry(other, later(-1)) + text,
+         "is not older than the one above it"),
+        ("an entry without its maintainer line", other,
+         lambda text: entry(other, later(1), trailer=False) + text,
+         "each entry ends with one"),
+        ("the next release's entry on top", other, lambda text: entry(other, later(1)) + text,
+         None),
+    ]
+    seen = []
+    for index, (what, version, change, message) in enumerate(table):
+        checkout = os.path.join(tmp, f"oddrun-{index}")
+        harness.copy_checkout(opts.source, checkout)
+        changelog = os.path.join(checkout, "doc", "changelog.in")
+        with open(changelog) as entries:
+            text = entries.read()
+        check(text.startswith(top), f"doc/changelog.in does not begin with {top!r}")
+        with open(changelog, "w") as entries:
+            entries.write(change(text))
+        lists = os.path.join(checkout, "CMakeLists.txt")
+        with open(lists) as top_lists:
+            stated = top_lists.read()
+        with open(lists, "w") as top_lists:
+            top_lists.write(stated.replace(f"project(oddrun VERSION {opts.version} ",
+                                           f"project(oddrun VERSION {version} "))
+        build = os.path.join(tmp, f"build-{index}")
+        result = capture("cmake", "-S", checkout, "-B", build, "-G", "Ninja",
+                         f"-DCMAKE_CXX_COMPILER={opts.compiler}")
+        said = " ".join((result.stdout + result.stderr).split())
+        if message is None:
+            check(result.returncode == 0, f"{what}: configuring failed: {said[-800:]}")
+            with open(os.path.join(build, "doc", "oddrun.1")) as page:
+                header = page.readline()
+            check(f" {later(1)} " in header,
+                  f"{what}: the manual page is dated {header!r}, not {later(1)}")
+            seen.append(f"{what}: the manual page dated {later(1)}")
+            continue
+        check(result.returncode != 0 and message in said,
+              f"{what}: configuring exited {result.returncode}, saying: {said[-800:]}")
+        seen.append(f"{what}: stops, '{message}'")
+    return "; ".join(seen)
 
 
 # What the Windows documents say of what the program needs, by the form
