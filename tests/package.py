@@ -12,6 +12,7 @@ project against the library are tests/consumer.py's.
 import glob
 import gzip
 import hashlib
+import json
 import os
 import re
 import shutil
@@ -764,6 +765,34 @@ def changelog_case(opts, tmp):
     return "; ".join(seen)
 
 
+def test_presets_case(opts, tmp):
+    """Copies of the checkout with a test preset that picks tests by name, by
+    its filter's include and by its exclude (a table): configuring the
+    tests stops, naming the preset, since no preset may hide from its suite
+    what the build registers."""
+    seen = []
+    for way in ("include", "exclude"):
+        checkout = os.path.join(tmp, f"oddrun-{way}")
+        harness.copy_checkout(opts.source, checkout)
+        presets_file = os.path.join(checkout, "CMakePresets.json")
+        with open(presets_file) as listed:
+            presets = json.load(listed)
+        presets["testPresets"].append({"name": f"by-name-{way}", "configurePreset": "dev",
+                                       "filter": {way: {"name": "^e2e\\."}}})
+        with open(presets_file, "w") as listed:
+            json.dump(presets, listed, indent=2)
+        result = capture("cmake", "-S", checkout, "-B", os.path.join(tmp, f"build-{way}"),
+                         "-G", "Ninja", f"-DCMAKE_CXX_COMPILER={opts.compiler}",
+                         "-DODDRUN_TESTS=ON")
+        said = " ".join((result.stdout + result.stderr).split())
+        wanted = f"the test preset by-name-{way} picks tests by name"
+        check(result.returncode != 0 and wanted in said,
+              f"a preset with a filter's {way} by name: configuring exited "
+              f"{result.returncode}, saying: {said[-800:]}")
+        seen.append(f"{way}: '{wanted}'")
+    return "; ".join(seen)
+
+
 # What the Windows documents say of what the program needs, by the form
 # of the build they come with.
 WINDOWS_DOCUMENTS = {
@@ -1045,6 +1074,8 @@ CASES = {
     "configurations": Case(check=configurations_case, where="posix", label="package",
                            forms="static"),
     "changelog": Case(check=changelog_case, where="posix", label="package", forms="static"),
+    "test_presets": Case(check=test_presets_case, where="posix", label="package",
+                         forms="static"),
     "pkgconfig_prefixes": Case(check=pkgconfig_prefixes_case, where="posix", label="package",
                                forms="static"),
     "releases": Case(check=releases_case, where="posix", label="docs", forms="static"),
