@@ -19,7 +19,8 @@
 // so it takes the #else. The declaration must say what libstdc++ defines
 // there, an object of type std::ostream (see its <iostream>). Guarded by the
 // tests library.no_start_up_code (no initialiser in any object) and
-// consumer.subdirectory's early program (output from a static initialiser).
+// consumer.subdirectory_output (the early program: output from a static
+// initialiser).
 // Delete it, keeping the #else, once the oldest supported libstdc++ is 13.
 #if defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE < 13 && \
     (defined(__ELF__) || defined(_WIN64))

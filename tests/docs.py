@@ -16,15 +16,17 @@ bash in a copy of the checkout, with HOME in the scratch folder so that
 `~` is too.
 """
 import glob
+import io
 import os
 import re
 import sys
+import tokenize
 import zipfile
 
 import documents
 import harness
 from documents import command, commands
-from harness import check, shell, transcript
+from harness import check, shell, step, transcript
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CALLER = os.path.join(HERE, "caller")
@@ -216,8 +218,91 @@ def every_command_case(opts, tmp):
 
 
 Case = harness.Case
+# The families of the project's own tests, as their names begin: each
+# script's (its CASES, registered as <family>.<case>), those tests/ and fuzz/
+# register with add_test, and the GoogleTest suites of tests/*.cc.
+SCRIPT_FAMILIES = ("e2e", "package", "consumer", "docs", "flags")
+NOT_A_CASE = re.compile(r"\.(py|cc|h|md|txt|cmake|in|json|sh|abi|names|suppr|deb|zip|exe|dll|so|a)$")
+
+
+def registered_cases(source):
+    """Every test name some build registers, as a set of names and a list
+    of patterns (a name that CMake builds from a variable)."""
+    names, patterns = set(), []
+    sys.path.insert(0, HERE)
+    for family in SCRIPT_FAMILIES:
+        module = __import__(family)
+        names |= {f"{family}.{case}" for case in module.CASES}
+    for lists in ("tests/CMakeLists.txt", "fuzz/CMakeLists.txt"):
+        with open(os.path.join(source, lists)) as text:
+            for name in re.findall(r"add_test\(NAME (\S+)", text.read()):
+                if "${" in name and not re.fullmatch(r"(\$\{[^}]*\}\.?)+", name):
+                    patterns.append(re.compile(
+                        "".join("[^ ]+" if part.startswith("${") else re.escape(part)
+                                for part in re.split(r"(\$\{[^}]*\})", name)) + "$"))
+                elif "${" not in name:
+                    names.add(name)
+    suites = set()
+    for test_file in glob.glob(os.path.join(source, "tests", "*.cc")):
+        with open(test_file) as text:
+            for suite, case in re.findall(r"^TEST(?:_F)?\((\w+), (\w+)\)", text.read(), re.M):
+                names.add(f"{suite}.{case}")
+                suites.add(suite)
+    return names, patterns, suites
+
+
+def prose_of_python(content):
+    """A Python source with everything but its comments and string literals
+    blanked, line for line."""
+    kept = [""] * (content.count("\n") + 1)
+    for token in tokenize.generate_tokens(io.StringIO(content).readline):
+        if token.type in (tokenize.COMMENT, tokenize.STRING):
+            text = token.string
+            if re.match(r"[rRbB]*[fF]", text):  # an f-string's fields are code
+                text = re.sub(r"\{[^{}]*\}", "", text)
+            for offset, line in enumerate(text.split("\n")):
+                kept[token.start[0] - 1 + offset] += " " + line
+    return "\n".join(kept)
+
+
+def case_names_case(opts, tmp):
+    """Every test named in the project's documents and comments (a script's
+    family.case, a test tests/CMakeLists.txt registers, a GoogleTest
+    Suite.Case) is one that some build registers, so that no rule points to
+    a case that no longer checks it."""
+    names, patterns, suites = registered_cases(opts.source)
+    families = set(SCRIPT_FAMILIES) | {name.split(".")[0] for name in names} - suites
+    mention = re.compile(r"(?<![\w/.-])((?:" + "|".join(sorted(map(re.escape, families | suites)))
+                         + r")\.[A-Za-z_][A-Za-z0-9_]*)(?![\w(])")
+    listed = step("git", "-C", opts.source, "ls-files", "-z", "--cached", "--others",
+                  "--exclude-standard").stdout
+    unknown, seen = [], 0
+    for name in filter(None, listed.split("\0")):
+        path = os.path.join(opts.source, name)
+        if not os.path.isfile(path) or name.startswith(("bench/results/", "fuzz/seeds/")):
+            continue
+        try:
+            with open(path, encoding="utf-8") as text:
+                content = text.read()
+        except UnicodeDecodeError:
+            continue
+        if name.endswith(".py"):  # its comments and texts, not its code
+            content = prose_of_python(content)
+        for found in mention.finditer(content):
+            token = found.group(1)
+            if NOT_A_CASE.search(token):
+                continue
+            seen += 1
+            if token not in names and not any(p.match(token) for p in patterns):
+                line = content.count("\n", 0, found.start()) + 1
+                unknown.append(f"{name}:{line}: {token}")
+    check(not unknown, f"names of no registered test: {unknown}")
+    return f"{seen} mentions of tests, each a registered one"
+
+
 CASES = {
     "every_command": Case(check=every_command_case, label="unit", forms="static"),
+    "case_names": Case(check=case_names_case, label="unit", forms="static"),
     "quick_start": Case(check=quick_start_case, where="posix", label="docs", forms="static"),
     "packages": Case(check=packages_case, where="posix", label="docs", forms="static"),
     "windows_zip": Case(check=windows_zip_case, where="posix", label="docs", forms="static"),
