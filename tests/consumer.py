@@ -230,7 +230,7 @@ def ask_for_version(opts, tmp, version):
 def package_versions_accepted_case(opts, tmp):
     """The package's version file accepts its major version alone, major.0
     and the version itself."""
-    major = opts.version.split(".")[0]
+    major = harness.major_of(opts.version)
     for version in (major, f"{major}.0", opts.version):
         result = ask_for_version(opts, tmp, version)
         check(result.returncode == 0, f"find_package(oddrun {version}) was refused: "
@@ -573,8 +573,7 @@ def guest_install_case(opts, tmp):
         files = installed(prefix)
         expected = [os.path.join("bin", os.path.basename(program_file(opts, build, "caller")))]
         if opts.shared:  # the library the caller's program needs to run
-            expected += [f"lib/liboddrun.so.{opts.version.split('.')[0]}",
-                         f"lib/liboddrun.so.{opts.version}"]
+            expected += harness.shared_objects("lib", opts.version)
         check(files == sorted(expected), f"the caller's install holds {files}, not {expected}")
         return f"the install holds {', '.join(files)}"
     return each_standard(one)
@@ -645,18 +644,9 @@ def installed_library(opts, tmp, build):
     step("cmake", "--install", build, "--prefix", prefix)
     files = installed(prefix)
     oddrun_files = sorted(f for f in files if "oddrun" in f)
-    library = "liboddrun.so" if opts.shared else "liboddrun.a"
-    form = "shared" if opts.shared else "static"
-    wanted = ["include/oddrun/api.h", "include/oddrun/console/console.h",
-              "include/oddrun/util/util.h", "include/oddrun/version.h", f"lib/{library}",
-              "lib/cmake/oddrun/oddrunConfig.cmake", "lib/cmake/oddrun/oddrunConfigVersion.cmake",
-              f"lib/cmake/oddrun/oddrun-{form}-targets-release.cmake",
-              f"lib/cmake/oddrun/oddrun-{form}-targets.cmake", "lib/pkgconfig/oddrun.pc"]
-    if not opts.shared:
-        wanted.append("lib/pkgconfig/oddrun-static.pc")
+    wanted = harness.development_files("lib", opts.shared)
     if opts.shared:
-        wanted += [f"lib/liboddrun.so.{opts.version.split('.')[0]}",
-                   f"lib/liboddrun.so.{opts.version}"]
+        wanted += harness.shared_objects("lib", opts.version)
     check(oddrun_files == sorted(wanted),
           f"with ODDRUN_INSTALL=ON the caller's install holds {oddrun_files}, not {sorted(wanted)}")
     check("lib/cmake/caller/callerTargets.cmake" in files,

@@ -97,7 +97,8 @@ def packages_case(opts, tmp):
     # The host's multiarch folder, as dpkg names it.
     multiarch = harness.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"]).out.decode().strip()
     for path in ("usr/bin/oddrun", "usr/include/oddrun/console/console.h",
-                 "usr/include/oddrun/util/util.h", f"usr/lib/{multiarch}/liboddrun.so.{opts.version.split('.')[0]}"):
+                 "usr/include/oddrun/util/util.h",
+                 f"usr/lib/{multiarch}/liboddrun.so.{harness.major_of(opts.version)}"):
         check(os.path.isfile(os.path.join(root, path)), f"{apt!r} installed no /{path}")
     return f"{workflow!r}, then {apt!r} through dpkg --root: both packages installed"
 

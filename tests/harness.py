@@ -191,6 +191,45 @@ def imported_dlls(exe):
             for line in dump.splitlines() if "DLL Name:" in line}
 
 
+# What an install of the library holds, the one list of it that the
+# scripts read: its headers, the file a caller links, the shared objects,
+# and the development files.
+HEADERS = ["include/oddrun/api.h", "include/oddrun/console/console.h",
+           "include/oddrun/util/util.h", "include/oddrun/version.h"]
+
+
+def major_of(version):
+    """The major version of `version`, "1" of "1.2.3"."""
+    return version.split(".")[0]
+
+
+def linked_library(shared):
+    """The file a caller links: the static archive, or the shared object's
+    link."""
+    return "liboddrun.so" if shared else "liboddrun.a"
+
+
+def shared_objects(libdir, version):
+    """The shared library's files in `libdir`: its SONAME and the object."""
+    return [f"{libdir}/liboddrun.so.{major_of(version)}", f"{libdir}/liboddrun.so.{version}"]
+
+
+def development_files(libdir, shared=False, linked=None):
+    """What the library's development files are, under a prefix: the
+    headers, the file a caller links (`linked`, by default the native one),
+    the form's CMake targets and the pkg-config files (a static build's
+    oddrun-static.pc too)."""
+    form = "shared" if shared else "static"
+    return sorted(HEADERS + [
+        f"{libdir}/{linked or linked_library(shared)}",
+        f"{libdir}/cmake/oddrun/oddrunConfig.cmake",
+        f"{libdir}/cmake/oddrun/oddrunConfigVersion.cmake",
+        f"{libdir}/cmake/oddrun/oddrun-{form}-targets.cmake",
+        f"{libdir}/cmake/oddrun/oddrun-{form}-targets-release.cmake",
+        f"{libdir}/pkgconfig/oddrun.pc",
+    ] + ([] if shared else [f"{libdir}/pkgconfig/oddrun-static.pc"]))
+
+
 def dll_exports(image):
     """The names a Windows program or DLL exports (its export table)."""
     need("x86_64-w64-mingw32-objdump")

@@ -23,7 +23,8 @@ import zipfile
 
 import documents
 import harness
-from harness import capture, check, imported_dlls, need, step
+from harness import (capture, check, development_files, imported_dlls, linked_library,
+                     major_of, need, shared_objects, step)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "ntdll.dll", "winmm.dll"}
@@ -53,19 +54,9 @@ def installed_files(prefix):
                   for folder, _, names in os.walk(prefix) for name in names)
 
 
-def major_of(version):
-    return version.split(".")[0]
-
-
 def runtime_package(version):
     """The runtime package's name, from the SONAME's major version."""
     return f"liboddrun{major_of(version)}"
-
-
-def linked_library(shared):
-    """The file a caller links: the static archive, or the shared object's
-    link."""
-    return "liboddrun.so" if shared else "liboddrun.a"
 
 
 def libdir_of(files, shared=False):
@@ -79,28 +70,8 @@ def libdir_of(files, shared=False):
 def runtime_files(libdir, version):
     """What a shared build's runtime package holds, under a prefix."""
     package = runtime_package(version)
-    return [f"{libdir}/liboddrun.so.{major_of(version)}", f"{libdir}/liboddrun.so.{version}",
-            f"share/doc/{package}/changelog.Debian.gz", f"share/doc/{package}/copyright"]
-
-
-HEADERS = ["include/oddrun/api.h", "include/oddrun/console/console.h",
-           "include/oddrun/util/util.h", "include/oddrun/version.h"]
-
-
-def development_files(libdir, shared=False, linked=None):
-    """What the library's development files are, under a prefix: the
-    headers, the file a caller links (`linked`, by default the native one),
-    the form's CMake targets and the pkg-config files (a static build's
-    oddrun-static.pc too)."""
-    form = "shared" if shared else "static"
-    return sorted(HEADERS + [
-        f"{libdir}/{linked or linked_library(shared)}",
-        f"{libdir}/cmake/oddrun/oddrunConfig.cmake",
-        f"{libdir}/cmake/oddrun/oddrunConfigVersion.cmake",
-        f"{libdir}/cmake/oddrun/oddrun-{form}-targets.cmake",
-        f"{libdir}/cmake/oddrun/oddrun-{form}-targets-release.cmake",
-        f"{libdir}/pkgconfig/oddrun.pc",
-    ] + ([] if shared else [f"{libdir}/pkgconfig/oddrun-static.pc"]))
+    return shared_objects(libdir, version) + [f"share/doc/{package}/changelog.Debian.gz",
+                                              f"share/doc/{package}/copyright"]
 
 
 def run_path(program):
