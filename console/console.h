@@ -26,8 +26,8 @@
 //
 // A pause never ends before its deadline; on POSIX its last 1/5000 (at most
 // 200 us) is waited out awake, so that it ends on time. A pause may also tune
-// the timer of the thread or process that sleeps. The project's README ("Use
-// from C++") says what this means on each target.
+// the timer of the thread or process that sleeps. The project's README ("What
+// linking and calling do") says what this means on each target.
 //
 // Calls from several threads are as safe as std::cout's own writes: each
 // value's bytes go out in one write (ysay's, a byte a write), and values
