@@ -26,14 +26,6 @@ std::int64_t now_ns() {
   return static_cast<std::int64_t>(t.tv_sec) * kNanosPerSecond + t.tv_nsec;
 }
 
-// A count of nanoseconds, at least 0, as a timespec.
-timespec to_timespec(std::int64_t ns) {
-  timespec t{};
-  t.tv_sec = static_cast<time_t>(ns / kNanosPerSecond);
-  t.tv_nsec = static_cast<long>(ns % kNanosPerSecond);
-  return t;
-}
-
 // Linux lets a sleeping thread's timer fire up to its timer slack late, 50 us
 // by default, so that wake-ups can be grouped. A paced writer wants its pause
 // exact instead, so each sleeping thread asks for the smallest slack once.

@@ -1,10 +1,11 @@
-// How the POSIX sleep (env_posix.cc) spends a pause: its arithmetic and its
-// loop, in a header so that the tests check them without sleeping, at every
-// count and through any interruption.
+// How the POSIX sleep (env_posix.cc) spends a pause: its arithmetic, the
+// timespec it asks for and its loop, in a header so that the tests check
+// them without sleeping, at every count and through any interruption.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 
 namespace oddrun::platform {
 
@@ -24,6 +25,17 @@ constexpr PausePlan plan_pause(std::uint32_t ms) {
   const auto wide = static_cast<std::int64_t>(ms);
   return {wide * kNanosPerMilli,
           std::min(kMaxAwakeNanos, wide * kAwakeNanosPerMilli)};
+}
+
+// A span of nanoseconds, at least 0, as the timespec a sleep takes: whole
+// seconds, and nanoseconds below one second (nanosleep refuses any more,
+// and a pause of a second or longer would then not sleep at all).
+inline timespec to_timespec(std::int64_t ns) {
+  constexpr std::int64_t kNanosPerSecond = 1000000000;
+  timespec t{};
+  t.tv_sec = static_cast<time_t>(ns / kNanosPerSecond);
+  t.tv_nsec = static_cast<long>(ns % kNanosPerSecond);
+  return t;
 }
 
 // Sleeps until `wake` (nanoseconds on the clock `now()` reads) with

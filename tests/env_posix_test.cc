@@ -185,34 +185,45 @@ TEST(SleepMs, EndsNoEarlierThanItsDeadlineToTheNanosecond) {
   }
 }
 
-// The CPU time of the calling thread, in nanoseconds: what it spent
-// running, which a loaded machine does not raise (it only delays it).
-std::int64_t thread_cpu_ns() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// A pause of over a second sleeps, as a shorter one does: the thread runs
-// only for its awake end (200 us) and the calls around it, not for the
-// part above a whole second (a span that nanosleep refused would be
-// retried on the clock, spinning).
+// A pause of a second or more blocks the thread: a sleep that the kernel
+// refused (a timespec out of range) would spin through it instead, and a
+// spinning thread, however load preempts it, never blocks.
 TEST(SleepMs, PastASecondSleepsRatherThanSpins) {
-  const std::int64_t before = thread_cpu_ns();
+  SKIP_WITHOUT_THREAD_COUNTS();
+  const long before = voluntary_switches();
   sleep_ms(1500);
-  const std::int64_t ran = thread_cpu_ns() - before;
-  EXPECT_LT(ran, 50000000) << "a 1500 ms pause ran the thread for "
-                           << ran / 1000 << " us";
+  EXPECT_GE(voluntary_switches() - before, 1)
+      << "a 1500 ms pause never blocked the thread";
 }
 
+// The count this file relies on sees sleeps. (Not one per pause: a thread
+// preempted past its deadline before it sleeps has nothing left to sleep.)
 TEST(SleepMs, BlocksOncePerPause) {
   SKIP_WITHOUT_THREAD_COUNTS();
   const long before = voluntary_switches();
   for (int i = 0; i < 20; ++i) {
     sleep_ms(1);
   }
-  EXPECT_GE(voluntary_switches() - before, 20)
+  EXPECT_GE(voluntary_switches() - before, 1)
       << "the rusage count this file relies on does not see sleeps";
+}
+
+// Every span a pause may ask for, up to the longest pause, as whole seconds
+// and nanoseconds below one second, which add up to the span.
+TEST(ToTimespec, SplitsEverySpanIntoSecondsAndNanosecondsBelowOne) {
+  constexpr std::int64_t kSecond = 1000000000;
+  const std::vector<std::int64_t> spans = {
+      0,          1,
+      199800,     kSecond - 1,
+      kSecond,    kSecond + 1,
+      1500000000, oddrun::platform::plan_pause(4294967294U).total_ns};
+  for (const std::int64_t span : spans) {
+    const timespec t = oddrun::platform::to_timespec(span);
+    EXPECT_GE(t.tv_nsec, 0) << span;
+    EXPECT_LT(t.tv_nsec, kSecond) << span;
+    EXPECT_EQ(static_cast<std::int64_t>(t.tv_sec) * kSecond + t.tv_nsec, span)
+        << span;
+  }
 }
 
 // The plan of a pause: its whole length in nanoseconds, even at the

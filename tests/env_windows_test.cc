@@ -1,11 +1,11 @@
 // The real Windows platform layer. The bounds here are ones that load cannot
-// break: lower bounds on sleeps, and the fastest of many zero sleeps. The
-// exact calls behind each sleep are checked from Wine's relay trace
-// (e2e.sleep_probe).
+// break: lower bounds on sleeps. The exact calls behind each sleep are
+// checked from Wine's relay trace (e2e.sleep_probe), a zero sleep's among
+// them: a bare Sleep(0), with no timer request, which waits for no tick.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "platform/env.h"
 
@@ -20,20 +20,6 @@ TEST(SleepMs, LastsAtLeastTheCount) {
     sleep_ms(ms);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(ms)) << ms;
   }
-}
-
-// Load can delay some zero sleeps, but not every one of many; a zero sleep
-// that waited for a timer tick would make even the fastest last a tick.
-TEST(SleepMs, ZeroReturnsWithoutWaitingForATick) {
-  auto fastest = Clock::duration::max();
-  for (int i = 0; i < 500; ++i) {
-    const auto start = Clock::now();
-    sleep_ms(0);
-    fastest = std::min(fastest, Clock::now() - start);
-  }
-  EXPECT_LT(fastest, std::chrono::microseconds(500))
-      << "fastest zero sleep: "
-      << std::chrono::duration<double, std::micro>(fastest).count() << " us";
 }
 
 }  // namespace
