@@ -18,12 +18,9 @@ namespace oddrun::platform {
 void sleep_ms(std::uint32_t ms);
 
 // Called just before each pause with the stream the value went to (standard
-// output): makes what was written visible, as a terminal shows it. When
-// stdout is a terminal (a console on Windows), it pushes out the C
-// library's stdout and then `out`'s buffer if it is the standard library's
-// own (platform/push.h), so sync_with_stdio(false) keeps the pacing too,
-// ignoring any failure and leaving the stream's state alone; a pipe or a
-// file keeps its buffering, and so does a buffer of the caller's own.
+// output): makes what was written visible, as a terminal shows it, by the
+// rule console/console.h states (which buffers a pause pushes out, and
+// when), as platform/push.h carries it out.
 void show_before_pause(std::ostream& out);
 
 // Makes a write to a pipe whose reader has gone fail instead of ending the

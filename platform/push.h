@@ -1,7 +1,7 @@
-// What a pause pushes out toward a terminal (a Windows console), which both
-// platform sources do alike (see show_before_pause in env.h): C's stdout,
-// then std::cout's buffer if it is the standard library's own. Included by
-// the one platform source of the build.
+// How a pause pushes out what was written toward a terminal (a Windows
+// console), by the rule console/console.h states, which both platform
+// sources carry out alike through show_before_pause (env.h). Included by the
+// one platform source of the build.
 #pragma once
 
 #include <cstdio>
@@ -22,11 +22,8 @@
 namespace oddrun::platform {
 
 // Whether `buffer`, std::cout's at a pause, is the standard library's own
-// rather than one the caller put there (a file, a string), which keeps its
-// buffering. With libstdc++, one of the two buffer types it gives std::cout,
-// synced or not (whenever sync_with_stdio(false) was called), on the
-// process's own stdout; the same types on a FILE* of the caller's are the
-// caller's. Elsewhere, the buffer std::cout held at the first pause.
+// (console/console.h): with libstdc++, told by its type and its FILE*;
+// elsewhere, by being the one std::cout held at the first pause.
 inline bool is_standard_buffer(std::streambuf* buffer) {
 #if defined(ODDRUN_STDIO_BUFFERS)
   if (auto* synced =
