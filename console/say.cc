@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <ostream>
 
@@ -82,12 +81,12 @@ double as_double(double x) {
   return stored;
 }
 
-// `a / b` rounded once to the nearest double, ties to even, as IEEE division
-// gives it, for finite a >= b >= 1. A unit that divides at more precision
-// and then rounds to double may land one unit in the last place away
-// (double rounding). q is then still one of the two doubles around the
-// quotient, so the remainder a - q * b is a double, and a fused multiply-add
-// gives it exactly; it says which side of the midpoint the quotient lies.
+// `a / b` rounded once to the nearest double, as IEEE division gives it,
+// for finite a >= b >= 1. A unit that divides at more precision and then
+// rounds to double may land one unit in the last place away (double
+// rounding). q is then still one of the two doubles around the quotient, so
+// the remainder a - q * b is a double, and a fused multiply-add gives it
+// exactly; it says which side of the midpoint the quotient lies.
 double quotient(double a, double b) {
   const double q = as_double(a / b);
   const double remainder = as_double(std::fma(-q, b, a));
@@ -99,17 +98,10 @@ double quotient(double a, double b) {
   const double next = std::nextafter(q, toward);
   // b times half the gap to the neighbour: a power of two times b, exact.
   const double half_gap = as_double(b * (std::fabs(next - q) * 0.5));
-  const double off = std::fabs(remainder);
-  if (off < half_gap) {
-    return q;
-  }
-  if (off > half_gap) {
-    return next;
-  }
-  // A tie: the one whose last bit of mantissa is 0.
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &q, sizeof bits);
-  return (bits & 1U) == 0 ? q : next;
+  // Never a tie: the quotient of two doubles is never exactly halfway
+  // between two doubles (a midpoint's significand is odd and one bit longer
+  // than a double's, and so would be that of a = midpoint * b).
+  return std::fabs(remainder) < half_gap ? q : next;
 }
 
 // A pause of `seconds` shared by `bytes` bytes (1 for say), as the count of
