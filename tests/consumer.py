@@ -134,10 +134,21 @@ def flag_problems(opts, build, standard, oddrun_tree):
     problems = []
     unwanted = ("-W", "-fstack-protector", "-fstack-clash", "-D_FORTIFY_SOURCE", "-ffile-prefix-map")
     trees = {os.path.realpath(oddrun_tree), os.path.realpath(opts.source)}
+    # The test fixtures, callers' files among them, lie in the build folder,
+    # which lies in the checkout: a file there is oddrun's only in the tree
+    # the caller's build compiles.
+    fixtures = os.path.realpath(opts.build) + os.sep
+
+    def tree_of(path):
+        if path.startswith(os.path.realpath(oddrun_tree) + os.sep):
+            return os.path.realpath(oddrun_tree)
+        if path.startswith(os.path.realpath(opts.source) + os.sep) and not path.startswith(fixtures):
+            return os.path.realpath(opts.source)
+        return None
     for entry in compile_commands(build):
         words = entry["command"].split()
         path = os.path.realpath(entry["file"])
-        tree = next((t for t in trees if path.startswith(t + os.sep)), None)
+        tree = tree_of(path)
         name = f"oddrun's {os.path.relpath(path, tree)}" if tree else os.path.basename(path)
         added = [w for w in words if w.startswith(unwanted) and w not in opts.cxx_flags.split()]
         if added:
@@ -146,7 +157,7 @@ def flag_problems(opts, build, standard, oddrun_tree):
             paths = [(w[2:] if w.startswith("-I") else "") or words[i + 1]
                      for i, w in enumerate(words) if w.startswith(("-I", "-isystem"))]
             shown = [p for p in map(os.path.realpath, paths)
-                     if any(p == t or p.startswith(t + os.sep) for t in trees)]
+                     if p in trees or tree_of(p) is not None]
             if shown:
                 problems.append(f"{name} has oddrun's source tree on its include path: {shown}")
         levels = [w for w in words if w.startswith("-std=")]
