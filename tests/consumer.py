@@ -471,7 +471,8 @@ def unsynced_programs_on_terminal(opts, build):
 def buffers_on_terminal(opts, build, tmp):
     """The caller's buffers program on a terminal: a std::filebuf of its own
     in std::cout, and with libstdc++ a stdio_filebuf or stdio_sync_filebuf
-    of its own on a FILE* of its own, holds its bytes across the pauses,
+    of its own on a FILE* of its own, holds its bytes across the pauses
+    (also when the first pause went to no terminal),
     while the values it says
     through the standard library's own buffer show before their pauses; with
     no buffer at all in std::cout, a call neither crashes nor fails."""
@@ -493,6 +494,16 @@ def buffers_on_terminal(opts, build, tmp):
         with open(path, "rb") as held:
             check(held.read() == b"fff", f"buffers {mode}: the file does not hold fff")
         seen.append(f"{mode}: {said}")
+    # The first pause away from the terminal, the next toward it with a
+    # buffer of the caller's: that buffer keeps its bytes all the same.
+    path = os.path.join(tmp, "held-later.txt")
+    later = harness.run_on_terminal([program_file(opts, build, "buffers"), "later", path])
+    said = later.err.decode(errors="replace").strip()
+    check(later.status == 0 and later.out == b"2\n",
+          f"buffers later: exit status {later.status}, the terminal showed {later.out!r}: {said}")
+    with open(path, "rb") as held:
+        check(held.read() == b"fff", "buffers later: the file does not hold fff")
+    seen.append("later: the first pause off the terminal, the file held")
     empty = harness.run_on_terminal([program_file(opts, build, "buffers"), "null"])
     check(empty.status == 0 and empty.out == b"",
           f"buffers null: exit status {empty.status}, the terminal showed {empty.out!r}")

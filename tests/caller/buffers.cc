@@ -6,6 +6,10 @@
 //                      its pause, and PATH ends with "fff".
 //   buffers null       no buffer at all, before the first call: says a
 //                      number, which goes nowhere, and exits 0.
+//   buffers later PATH (POSIX) its first pause with stdout away from the
+//                      terminal (on /dev/null), then back on it, with a
+//                      std::filebuf on PATH in std::cout, as file does:
+//                      writes "2\n", and PATH ends with "fff".
 //   buffers stdio-filebuf PATH, buffers stdio-sync-filebuf PATH
 //                      the same as file, with libstdc++'s own buffer types
 //                      (those it gives std::cout) on a FILE* of the
@@ -19,6 +23,11 @@
 #include <string>
 
 #include <oddrun/console/console.h>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #if __has_include(<ext/stdio_filebuf.h>) && \
     __has_include(<ext/stdio_sync_filebuf.h>)
@@ -64,6 +73,30 @@ int into_file(const char* path) {
   }
   return status;
 }
+
+#if !defined(_WIN32)
+// The first pause toward no terminal, the others toward it again.
+int terminal_later(const char* path) {
+  const int terminal = dup(STDOUT_FILENO);
+  const int null = open("/dev/null", O_WRONLY);
+  if (terminal < 0 || null < 0 || dup2(null, STDOUT_FILENO) < 0) {
+    std::fputs("cannot move stdout\n", stderr);
+    return 1;
+  }
+  close(null);
+  say(std::int32_t{1}, 0.01, true);
+  std::cout.flush();
+  std::fflush(stdout);
+  dup2(terminal, STDOUT_FILENO);
+  close(terminal);
+  std::filebuf file;
+  if (file.open(path, std::ios::out | std::ios::trunc) == nullptr) {
+    std::fprintf(stderr, "cannot write %s\n", path);
+    return 1;
+  }
+  return held_across_pauses(file, path);
+}
+#endif
 
 #if defined(CALLER_STDIO_BUFFERS)
 template <typename Buffer>
@@ -112,14 +145,19 @@ int main(int argc, char** argv) {
     return 3;
 #endif
   }
+#if !defined(_WIN32)
+  if (mode == "later" && argc == 3) {
+    return terminal_later(argv[2]);
+  }
+#endif
   if (mode == "null") {
     std::cout.rdbuf(nullptr);
     say(std::int32_t{1}, 0.01, true);
     return 0;
   }
   std::fputs(
-      "usage: buffers file|stdio-filebuf|stdio-sync-filebuf PATH | buffers "
-      "null\n",
+      "usage: buffers file|stdio-filebuf|stdio-sync-filebuf|later PATH | "
+      "buffers null\n",
       stderr);
   return 2;
 }
