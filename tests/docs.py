@@ -26,7 +26,7 @@ import zipfile
 import documents
 import harness
 from documents import command, commands
-from harness import check, shell, step, transcript
+from harness import check, shell, transcript
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CALLER = os.path.join(HERE, "caller")
@@ -266,6 +266,18 @@ def prose_of_python(content):
     return "\n".join(kept)
 
 
+def project_files(source):
+    """The files of the checkout (or of a copy of it, which has no git),
+    relative to it: all but the build folders' (build/) and hidden ones."""
+    found = []
+    for folder, folders, names in os.walk(source):
+        folders[:] = [f for f in folders if not f.startswith(".")
+                      and not (folder == source and f == "build")]
+        found += [os.path.relpath(os.path.join(folder, n), source) for n in names
+                  if not n.startswith(".")]
+    return sorted(found)
+
+
 def case_names_case(opts, tmp):
     """Every test named in the project's documents and comments (a script's
     family.case, a test tests/CMakeLists.txt registers, a GoogleTest
@@ -275,12 +287,10 @@ def case_names_case(opts, tmp):
     families = set(SCRIPT_FAMILIES) | {name.split(".")[0] for name in names} - suites
     mention = re.compile(r"(?<![\w/.-])((?:" + "|".join(sorted(map(re.escape, families | suites)))
                          + r")\.[A-Za-z_][A-Za-z0-9_]*)(?![\w(])")
-    listed = step("git", "-C", opts.source, "ls-files", "-z", "--cached", "--others",
-                  "--exclude-standard").stdout
     unknown, seen = [], 0
-    for name in filter(None, listed.split("\0")):
+    for name in project_files(opts.source):
         path = os.path.join(opts.source, name)
-        if not os.path.isfile(path) or name.startswith(("bench/results/", "fuzz/seeds/")):
+        if name.startswith(("bench/results/", "fuzz/seeds/")):
             continue
         try:
             with open(path, encoding="utf-8") as text:
