@@ -84,8 +84,10 @@ endif()
 # the binaries, and no link time in a Windows executable's header. The
 # packages take their file times from SOURCE_DATE_EPOCH (packaging.cmake).
 if(PROJECT_IS_TOP_LEVEL)
-  # Programs that link the shared library find it by a run path relative to
-  # themselves ($ORIGIN/...), with no trace of the build folder's name.
+  # The tests and benchmark that link the shared library get CMake's build run
+  # path relative to themselves (CMAKE_BUILD_RPATH_USE_ORIGIN), with no trace
+  # of the build folder's name; the program's own is its install's (see
+  # install.cmake).
   set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
   oddrun_probe_flags(COMPILE oddrun_prefix_map -ffile-prefix-map=old=new)
   if(oddrun_prefix_map)

@@ -36,13 +36,16 @@ include(CMakePackageConfigHelpers)
 # prefix, or / where an absolute folder lies outside it). A program that
 # links the shared library then finds it by one run path relative to
 # itself, the same in the build folder as in any install ($ORIGIN/../lib/
-# <multiarch> on Debian): it is linked with the install's run path, which
-# CMake has no need to rewrite (a rewrite would leave an empty entry, the
-# working folder, in the build folder's). Configured for a library folder
-# the linker searches anyway (/usr/lib/<multiarch>, as the .deb is), the
-# program carries none, as the system's programs, and its build-folder copy
-# runs once the library is installed there. A caller's build keeps its own
-# layout.
+# <multiarch> on Debian): CMake's INSTALL_RPATH, which it links in from the
+# start (BUILD_WITH_INSTALL_RPATH), so that nothing edits it after linking
+# (CMake's own edit at install leaves an empty entry, the working folder, in
+# the build folder's copy). CMake does not derive a run path relative to
+# $ORIGIN for an install: it is the path from the install's bin folder to
+# its library folder, as GNUInstallDirs gives them. Configured for a
+# library folder the linker searches anyway (/usr/lib/<multiarch>, as the
+# .deb is), the program carries none, as the system's programs, and its
+# build-folder copy runs once the library is installed there. A caller's
+# build keeps its own layout.
 if(PROJECT_IS_TOP_LEVEL)
   set(oddrun_layout_root "${CMAKE_INSTALL_PREFIX}")
   foreach(dir IN ITEMS "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
@@ -137,18 +140,13 @@ install(FILES ${PROJECT_BINARY_DIR}/oddrunConfig.cmake
 # prefix.
 file(RELATIVE_PATH oddrun_pc_up "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_PREFIX}")
 string(REGEX REPLACE "/$" "" oddrun_pc_up "${oddrun_pc_up}")
-foreach(dir INCLUDEDIR LIBDIR)
-  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
-    set(ODDRUN_PC_${dir} "${CMAKE_INSTALL_${dir}}")
-  else()
-    set(ODDRUN_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
-  endif()
-endforeach()
-if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
-  set(oddrun_pc_destination "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
-else()
-  set(oddrun_pc_destination "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig")
-endif()
+cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_INCLUDEDIR BASE_DIRECTORY "\${prefix}"
+  OUTPUT_VARIABLE ODDRUN_PC_INCLUDEDIR)
+cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_LIBDIR BASE_DIRECTORY "\${prefix}"
+  OUTPUT_VARIABLE ODDRUN_PC_LIBDIR)
+cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_LIBDIR BASE_DIRECTORY "\${CMAKE_INSTALL_PREFIX}"
+  OUTPUT_VARIABLE oddrun_pc_destination)
+string(APPEND oddrun_pc_destination /pkgconfig)
 set(oddrun_pc_link "$<TARGET_LINKER_FILE_BASE_NAME:oddrun_lib>")
 set(oddrun_pc_winmm "")
 if(WIN32)

@@ -17,8 +17,6 @@
 namespace oddrun::platform {
 namespace {
 
-constexpr std::int64_t kNanosPerSecond = 1000000000;
-
 // The monotonic clock, in nanoseconds.
 std::int64_t now_ns() {
   timespec t{};

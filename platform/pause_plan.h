@@ -9,6 +9,8 @@
 
 namespace oddrun::platform {
 
+constexpr std::int64_t kNanosPerSecond = 1000000000;
+
 // A pause of `ms` milliseconds, in nanoseconds: the sleep sleeps to
 // `awake_ns` before the end and waits that last part out awake, on the
 // clock. The awake part is 1/5000 of the pause, at most 200 us; every count
@@ -31,7 +33,6 @@ constexpr PausePlan plan_pause(std::uint32_t ms) {
 // seconds, and nanoseconds below one second (nanosleep refuses any more,
 // and a pause of a second or longer would then not sleep at all).
 inline timespec to_timespec(std::int64_t ns) {
-  constexpr std::int64_t kNanosPerSecond = 1000000000;
   timespec t{};
   t.tv_sec = static_cast<time_t>(ns / kNanosPerSecond);
   t.tv_nsec = static_cast<long>(ns % kNanosPerSecond);

@@ -256,7 +256,7 @@ def package_versions_refused_case(opts, tmp):
     refused = []
     for version in (f"{major + 1}.0", f"{major}.{minor + 1}", f"{major - 1}.9"):
         result = ask_for_version(opts, tmp, version)
-        said = " ".join((result.stderr + result.stdout).split())
+        said = harness.said(result)
         check(result.returncode != 0 and "not accepted" in said and f"version: {opts.version}" in said,
               f"find_package(oddrun {version}) was not refused: {result.stderr[-2000:]}")
         refused.append(version)
@@ -285,13 +285,12 @@ def package_components_case(opts, tmp):
                                      "17", f"-DCMAKE_PREFIX_PATH={prefix}",
                                      "-DCALLER_VIA=components",
                                      f"-DCALLER_ODDRUN_COMPONENTS={asked}")
-        said = " ".join((result.stderr + result.stdout).split())
         if not message:
-            check(result.returncode == 0, f"COMPONENTS {asked} was refused: {said[-2000:]}")
+            check(result.returncode == 0,
+                  f"COMPONENTS {asked} was refused: {harness.said(result)[-2000:]}")
             seen.append(f"{asked}: found")
             continue
-        check(result.returncode != 0 and message in said,
-              f"COMPONENTS {asked}: exit {result.returncode}, without {message!r}: {said[-2000:]}")
+        harness.refused(result, message, f"COMPONENTS {asked}")
         seen.append(f"{asked}: {message.split(';')[0]!r}")
     return "; ".join(seen)
 
@@ -337,7 +336,7 @@ def oddrun_mangled(opts):
     """oddrun's names as the Itanium C++ ABI spells them, in a DLL's
     exports: the API's (doc/liboddrun.names) and those in namespace oddrun."""
     api = names.api_pattern(os.path.join(opts.source, "doc", "liboddrun.names"))
-    return re.compile(f"{api}|{names.PLATFORM}|_ZN6oddrun")
+    return re.compile(f"{api}|_ZN6oddrun")
 
 
 def hidden_case(opts, tmp):
@@ -363,7 +362,8 @@ def hidden_case(opts, tmp):
         step(opts.compiler, "-std=c++17", "-shared", *options, source, "-o", library, *flags)
         if opts.windows:
             exported = harness.dll_exports(library)
-            offered = [name for name in exported if oddrun_mangled(opts).match(name)]
+            ours = oddrun_mangled(opts)
+            offered = [name for name in exported if ours.match(name)]
         else:
             exported = exported_names(library)
             offered = [name for name in exported if ODDRUN_NAMES.match(name)]
@@ -655,7 +655,7 @@ def installed_library(opts, tmp, build):
     unasked = os.path.join(tmp, "unasked-prefix")
     step("cmake", "--install", build, "--prefix", unasked)
     lacking = capture(*configure_downstream, f"-DCMAKE_PREFIX_PATH={unasked}")
-    said = " ".join((lacking.stdout + lacking.stderr).split())
+    said = harness.said(lacking)
     internal = re.findall(r"oddrun_(?:lib|core|platform)\b", said)
     check(lacking.returncode != 0 and '"oddrun"' in said and not internal,
           f"without ODDRUN_INSTALL the third project said: {said[-1500:]}")

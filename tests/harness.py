@@ -144,6 +144,21 @@ def step(*command, **kwargs):
     return result
 
 
+def said(result):
+    """What a command run with capture() wrote, stdout then stderr, with its
+    whitespace as single spaces, for finding a message in it."""
+    return " ".join((result.stdout + result.stderr).split())
+
+
+def refused(result, message, what):
+    """Fails the case unless the command (`what` names it) failed, saying
+    `message`; returns what it said."""
+    text = said(result)
+    check(result.returncode != 0 and message in text,
+          f"{what}: exit {result.returncode}, without {message!r}: {text[-1500:]}")
+    return text
+
+
 # The options of the scripts that check a build: package.py, consumer.py
 # and docs.py, as harness.main's `arguments`.
 BUILD_OPTIONS = [
@@ -230,10 +245,11 @@ def development_files(libdir, shared=False, linked=None):
     ] + ([] if shared else [f"{libdir}/pkgconfig/oddrun-static.pc"]))
 
 
-def dll_exports(image):
-    """The names a Windows program or DLL exports (its export table)."""
-    need("x86_64-w64-mingw32-objdump")
-    dump = step("x86_64-w64-mingw32-objdump", "-p", image).stdout
+def dll_exports(image, objdump="x86_64-w64-mingw32-objdump"):
+    """The names a Windows program or DLL exports (its export table), as
+    `objdump -p` lists them."""
+    need(objdump)
+    dump = step(objdump, "-p", image).stdout
     if "[Ordinal/Name Pointer] Table" not in dump:
         return []
     table = dump.split("[Ordinal/Name Pointer] Table", 1)[1]

@@ -50,9 +50,7 @@ def offered(api, nm, objdump, readelf, library):
     """The names the library offers, and the pattern they must match (api:
     that of the API's names)."""
     if library.endswith(".dll"):
-        table = harness.output(objdump, "-p", library).split("[Ordinal/Name Pointer] Table", 1)[-1]
-        names = re.findall(r"^\s*\[\s*\d+\]\s+(\S+)$", table, re.M)
-        return names, api
+        return harness.dll_exports(library, objdump), api
     shared = re.search(r"\.so(\.|$)", library) is not None
     listing = harness.output(nm, *(["-D"] if shared else []), "--defined-only", "--extern-only", library)
     fields = [line.split() for line in listing.splitlines()]

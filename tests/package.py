@@ -138,9 +138,9 @@ def install_folders_case(opts, tmp):
     in the build folder and installed, has the one run path
     $ORIGIN/<bin to that folder>, and installed it writes the transcript as
     a user runs it; oddrun.pc and the CMake package name the two folders,
-    and a caller built with either runs. Configured for /usr and staged with DESTDIR, the program has no
-    run path, in the build folder or staged, since the linker looks in
-    /usr/lib/<multiarch> anyway."""
+    and a caller built with either runs. Configured for /usr and staged
+    with DESTDIR, the program has no run path, in the build folder or
+    staged, since the linker looks in /usr/lib/<multiarch> anyway."""
     prefix, libdir, includedir = (os.path.join(tmp, name) for name in ("prefix", "libs", "headers"))
     build = os.path.join(tmp, "build")
     step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja", "-DBUILD_SHARED_LIBS=ON",
@@ -381,7 +381,7 @@ def deb_case(opts, tmp):
          "-DCMAKE_BUILD_TYPE=Release", f"-DODDRUN_MAINTAINER={TEST_MAINTAINER}")
     step("cmake", "--build", build)
     elsewhere = capture("cpack", "-G", "DEB", "-B", os.path.join(tmp, "elsewhere"), cwd=build)
-    said = " ".join((elsewhere.stdout + elsewhere.stderr).split())
+    said = harness.said(elsewhere)
     check(elsewhere.returncode != 0 and "-DCMAKE_INSTALL_PREFIX=/usr" in said
           and not glob.glob(os.path.join(tmp, "elsewhere", "*.deb")),
           f"configured for /usr/local, cpack -G DEB exited {elsewhere.returncode}: {said[-1000:]}")
@@ -391,7 +391,7 @@ def deb_case(opts, tmp):
     step("cmake", "--build", build)
     refusals.append(refused_without_shlibdeps(build, tmp))
     static = capture("cpack", "-G", "DEB", "-B", os.path.join(tmp, "static"), cwd=opts.build)
-    said = " ".join((static.stdout + static.stderr).split())
+    said = harness.said(static)
     check(static.returncode != 0 and "come from a shared build" in said,
           f"a static build's cpack -G DEB exited {static.returncode}: {said[-1000:]}")
     refusals.append("a static build: " + said[said.index("The .deb"):said.index("BUILD_SHARED")])
@@ -500,7 +500,7 @@ def zip_case(opts, tmp):
     if opts.shared:
         out = os.path.join(tmp, "zip")
         result = capture("cpack", "-G", "ZIP", "-B", out, cwd=opts.build)
-        said = " ".join((result.stdout + result.stderr).split())
+        said = harness.said(result)
         made = glob.glob(os.path.join(out, "*.zip"))
         check(result.returncode != 0 and "comes from a static build" in said and not made,
               f"a shared build's cpack -G ZIP exited {result.returncode} and made {made}: "
@@ -580,7 +580,7 @@ def refused_without_shlibdeps(build, tmp):
                 os.symlink(os.path.join(folder, name), os.path.join(tools, name))
     out = os.path.join(tmp, "without-shlibdeps")
     result = capture("cpack", "-G", "DEB", "-B", out, cwd=build, env=dict(os.environ, PATH=tools))
-    said = " ".join((result.stdout + result.stderr).split())
+    said = harness.said(result)
     made = glob.glob(os.path.join(out, "*.deb"))
     check(result.returncode != 0 and "install dpkg-dev" in said and not made,
           f"cpack without dpkg-shlibdeps exited {result.returncode} and made {made}: "
@@ -721,17 +721,16 @@ def changelog_case(opts, tmp):
         build = os.path.join(tmp, f"build-{index}")
         result = capture("cmake", "-S", checkout, "-B", build, "-G", "Ninja",
                          f"-DCMAKE_CXX_COMPILER={opts.compiler}")
-        said = " ".join((result.stdout + result.stderr).split())
         if message is None:
-            check(result.returncode == 0, f"{what}: configuring failed: {said[-800:]}")
+            check(result.returncode == 0,
+                  f"{what}: configuring failed: {harness.said(result)[-800:]}")
             with open(os.path.join(build, "doc", "oddrun.1")) as page:
                 header = page.readline()
             check(f" {later(1)} " in header,
                   f"{what}: the manual page is dated {header!r}, not {later(1)}")
             seen.append(f"{what}: the manual page dated {later(1)}")
             continue
-        check(result.returncode != 0 and message in said,
-              f"{what}: configuring exited {result.returncode}, saying: {said[-800:]}")
+        harness.refused(result, message, f"{what}: configuring")
         seen.append(f"{what}: stops, '{message}'")
     return "; ".join(seen)
 
@@ -755,11 +754,8 @@ def test_presets_case(opts, tmp):
         result = capture("cmake", "-S", checkout, "-B", os.path.join(tmp, f"build-{way}"),
                          "-G", "Ninja", f"-DCMAKE_CXX_COMPILER={opts.compiler}",
                          "-DODDRUN_TESTS=ON")
-        said = " ".join((result.stdout + result.stderr).split())
         wanted = f"the test preset by-name-{way} picks tests by name"
-        check(result.returncode != 0 and wanted in said,
-              f"a preset with a filter's {way} by name: configuring exited "
-              f"{result.returncode}, saying: {said[-800:]}")
+        harness.refused(result, wanted, f"a preset with a filter's {way} by name: configuring")
         seen.append(f"{way}: '{wanted}'")
     return "; ".join(seen)
 
