@@ -40,4 +40,58 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     message(FATAL_ERROR "The .deb packages need dpkg-shlibdeps for their Depends, and it "
       "is not on PATH: install dpkg-dev (apt-get install dpkg-dev file).")
   endif()
+  # The packages' architecture is the one whose multiarch folder holds the
+  # library (GNUInstallDirs' default, lib/<CMAKE_LIBRARY_ARCHITECTURE>, the
+  # compiler's target), as dpkg-architecture names it: the host's in a
+  # native build, ODDRUN_DEBIAN_ARCH's in a cross one. The library packages
+  # are Multi-Arch: same, and each architecture's copy of them installs
+  # beside the others only from its own folder.
+  set(arch)
+  set(arch_triplet)
+  if(CPACK_ODDRUN_FULL_LIBDIR MATCHES "^${CPACK_PACKAGING_INSTALL_PREFIX}/lib/([^/]+)$")
+    set(triplet ${CMAKE_MATCH_1})
+    execute_process(COMMAND dpkg-architecture -f -t ${triplet} -qDEB_HOST_ARCH
+      OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(arch)
+    execute_process(COMMAND dpkg-architecture -f -a ${arch} -qDEB_HOST_MULTIARCH
+      OUTPUT_VARIABLE arch_triplet OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(NOT arch OR NOT arch_triplet STREQUAL triplet)
+    message(FATAL_ERROR "The .deb packages hold the library in the multiarch folder of their "
+      "architecture, ${CPACK_PACKAGING_INSTALL_PREFIX}/lib/<triplet>, and this build puts it in "
+      "${CPACK_ODDRUN_FULL_LIBDIR}, which names no Debian architecture that "
+      "dpkg-architecture knows: configure with the default CMAKE_INSTALL_LIBDIR and a "
+      "compiler for a Debian architecture, as the presets deb and deb-<architecture> do.")
+  endif()
+  # dpkg-shlibdeps reads the Depends from that architecture's own shared
+  # libraries and their packages' symbols files, as in Debian's cross
+  # builds: the host's own, or another's installed beside them with
+  # multiarch (never the amd64 host's 32-bit lib32 packages).
+  set(ENV{DEB_HOST_ARCH} ${arch})
+  set(missing)
+  foreach(package libc6 libstdc++6)
+    execute_process(COMMAND dpkg-query -W -f=\${db:Status-Status} ${package}:${arch}
+      OUTPUT_VARIABLE status ERROR_QUIET)
+    if(NOT status STREQUAL "installed")
+      list(APPEND missing ${package}:${arch})
+    endif()
+  endforeach()
+  if(missing)
+    list(JOIN missing " " missing)
+    message(FATAL_ERROR "The ${arch} packages' Depends are read from that architecture's "
+      "own libraries, which are not installed here (${missing}): dpkg --add-architecture "
+      "${arch}, apt-get update, apt-get install ${missing} (scripts/setup does this for each "
+      "architecture a preset builds for).")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${arch})
+  # Read by cpack-staged.cmake, which checks every program and library in
+  # the packages against it: an ELF of that architecture's machine, as its
+  # C library is.
+  foreach(folder /usr/lib /lib)
+    if(EXISTS ${folder}/${triplet}/libc.so.6)
+      set(CPACK_ODDRUN_ARCH_LIBC ${folder}/${triplet}/libc.so.6)
+      break()
+    endif()
+  endforeach()
 endif()

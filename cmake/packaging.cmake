@@ -303,6 +303,7 @@ endif()
 # only, the .zip from a static one.
 set(CPACK_ODDRUN_SHARED ${BUILD_SHARED_LIBS})
 set(CPACK_ODDRUN_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+set(CPACK_ODDRUN_FULL_LIBDIR "${CMAKE_INSTALL_FULL_LIBDIR}")
 set(CPACK_PACKAGE_NAME oddrun)
 set(CPACK_STRIP_FILES ON)
 # Beside each package, its SHA-256 as `sha256sum -c` reads it.

@@ -222,7 +222,7 @@ Case = harness.Case
 # The families of the project's own tests, as their names begin: each
 # script's (its CASES, registered as <family>.<case>), those tests/ and fuzz/
 # register with add_test, and the GoogleTest suites of tests/*.cc.
-SCRIPT_FAMILIES = ("e2e", "package", "consumer", "docs", "flags")
+SCRIPT_FAMILIES = ("e2e", "package", "consumer", "docs", "flags", "debian")
 NOT_A_CASE = re.compile(r"\.(py|cc|h|md|txt|cmake|in|json|sh|abi|names|suppr|deb|zip|exe|dll|so|a)$")
 
 

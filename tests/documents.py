@@ -65,6 +65,8 @@ README_COMMANDS = {
     "remove": r"xargs -d '\\n' rm -f < build/default/install_manifest.txt ",  # package.removal
     "deb": r"cmake --workflow --preset deb$",                  # docs.packages
     "apt-get": r"apt-get install ",                            # docs.packages
+    "deb-arch": r"cmake --workflow --preset deb-[a-z0-9]+$",   # debian.packages
+    "deb-arch-install": r"dpkg --add-architecture ",           # debian.multiarch
     "zip": r"cmake --workflow --preset zip$",                  # docs.windows_zip
     "zip-checksum": r"cd build/windows && sha256sum -c ",      # docs.windows_zip
     "pkg-config": r"c\+\+ .*\$\(pkg-config --cflags --libs oddrun\)",  # consumer.pkgconfig

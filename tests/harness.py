@@ -347,8 +347,9 @@ class Case:
     setup: str = ""          # the CTest fixture this case sets up: what it
                              # builds, in fixture_folder(), the cases that
                              # need it read
-    needs: str = ""          # the fixture this case needs; CTest runs its
-                             # setup first, by itself when asked for this one
+    needs: str = ""          # the fixtures this case needs, "," between;
+                             # CTest runs their setups first, by themselves
+                             # when asked for this one
     forms: str = "both"      # the library forms whose builds run it: "both",
                              # "static" (what the form does not change, or
                              # a case that builds the other form itself) or
@@ -359,7 +360,8 @@ def listing(cases, windows, shared, from_source_only):
     """The --list output: one "name program labels fixtures" line per case
     that applies to the target (Windows, or else POSIX) and to the library's
     form (--shared, or else static), only those that build the library from
-    its sources when asked; fixtures is "setup=NAME", "needs=NAME" or "-"."""
+    its sources when asked; fixtures is "setup=NAME", "needs=NAME[,NAME...]"
+    or "-"."""
     target = "windows" if windows else "posix"
     form = "shared" if shared else "static"
 
