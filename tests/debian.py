@@ -317,7 +317,8 @@ def multiarch_case(opts, tmp):
     packages, then its line for another architecture's library packages,
     for each architecture the presets build for but the host's own: each
     architecture's liboddrun<major> and liboddrun-dev install beside the
-    native ones, and all stay installed; the native program then writes
+    native ones, and all stay installed, with the program, the headers and
+    each architecture's library in place; the native program then writes
     its transcript, run as a user."""
     arches = [a for a, _, _ in foreign_architectures()]
     root = fresh_root(opts, tmp)
@@ -331,6 +332,11 @@ def multiarch_case(opts, tmp):
         [f"{name}:{a}" for a in arches for name in (runtime, "liboddrun-dev")]
     missing = [name for name in wanted if state.get(name) != "ii "]
     check(not missing, f"after {lines}, dpkg -l has {missing} not installed: {state}")
+    files = ["usr/bin/oddrun"] + [f"usr/{h}" for h in harness.HEADERS] + \
+        [f"usr/lib/{multiarch(a)}/liboddrun.so.{harness.major_of(opts.version)}"
+         for a in [host_arch()] + arches]
+    absent = [f for f in files if not os.path.isfile(os.path.join(root, f))]
+    check(not absent, f"after {lines}, the root has no {absent}")
     run = harness.run([shutil.which("chroot"), "--userspec=nobody:nogroup", root, "/usr/bin/oddrun"],
                       env={"PATH": "/usr/bin:/bin"})
     check(run.status == 0 and run.out == transcript(b"\n"),

@@ -74,35 +74,6 @@ def quick_start_case(opts, tmp):
     return f"{run_command!r} wrote the transcript; {install!r} installed it"
 
 
-def packages_case(opts, tmp):
-    """README's package commands in a fresh checkout: the deb workflow,
-    then its apt-get line, simulated by apt-get, which must find both
-    packages and their Depends, then run by dpkg into a scratch root (a full
-    install needs the machine's own root): both packages' files land."""
-    checkout, env = scratch_checkout(opts, tmp)
-    workflow, apt = readme(opts, "deb"), readme(opts, "apt-get")
-    shell(workflow, checkout, env)
-    # As apt-get reads the line: the paths are packages to install, and
-    # their Depends are met here.
-    simulated = shell(apt.replace("apt-get install", "apt-get install --simulate", 1),
-                      checkout, env, text=True).stdout
-    for package in ("oddrun", "liboddrun-dev"):
-        check(f"Inst {package} " in simulated, f"apt-get would not install {package}:\n{simulated}")
-    root = os.path.join(tmp, "root")
-    os.makedirs(os.path.join(root, "var", "lib", "dpkg", "updates"))
-    open(os.path.join(root, "var", "lib", "dpkg", "status"), "w").close()
-    dpkg = (f"dpkg --root={root} --force-not-root --force-depends --force-script-chrootless "
-            f"--log=/dev/null --install")
-    shell(apt.replace("apt-get install", dpkg, 1), checkout, env)
-    # The host's multiarch folder, as dpkg names it.
-    multiarch = harness.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"]).out.decode().strip()
-    for path in ("usr/bin/oddrun", "usr/include/oddrun/console/console.h",
-                 "usr/include/oddrun/util/util.h",
-                 f"usr/lib/{multiarch}/liboddrun.so.{harness.major_of(opts.version)}"):
-        check(os.path.isfile(os.path.join(root, path)), f"{apt!r} installed no /{path}")
-    return f"{workflow!r}, then {apt!r} through dpkg --root: both packages installed"
-
-
 def windows_zip_case(opts, tmp):
     """README's Windows commands in a fresh checkout: the zip workflow, then
     its checksum line. Then the folder turned shared and built, and the zip
@@ -315,7 +286,6 @@ CASES = {
     "every_command": Case(check=every_command_case, label="unit", forms="static"),
     "case_names": Case(check=case_names_case, label="unit", forms="static"),
     "quick_start": Case(check=quick_start_case, where="posix", label="docs", forms="static"),
-    "packages": Case(check=packages_case, where="posix", label="docs", forms="static"),
     "windows_zip": Case(check=windows_zip_case, where="posix", label="docs", forms="static"),
     "contributing": Case(check=contributing_case, where="posix", label="docs", forms="static"),
 }

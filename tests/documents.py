@@ -63,8 +63,8 @@ README_COMMANDS = {
     "test": r"bash scripts/test-all$",                         # docs.py's SKIPPED
     "install-local": r"cmake --install build/default --prefix ",  # docs.quick_start
     "remove": r"xargs -d '\\n' rm -f < build/default/install_manifest.txt ",  # package.removal
-    "deb": r"cmake --workflow --preset deb$",                  # docs.packages
-    "apt-get": r"apt-get install ",                            # docs.packages
+    "deb": r"cmake --workflow --preset deb$",                  # debian.packages
+    "apt-get": r"apt-get install ",                            # debian.multiarch
     "deb-arch": r"cmake --workflow --preset deb-[a-z0-9]+$",   # debian.packages
     "deb-arch-install": r"dpkg --add-architecture ",           # debian.multiarch
     "zip": r"cmake --workflow --preset zip$",                  # docs.windows_zip
