@@ -129,13 +129,12 @@ def elf_kind(path):
             if line.strip().startswith(("Class:", "Data:", "Machine:"))]
 
 
-def arch_libc(arch):
-    """That architecture's C library on this host, installed with multiarch."""
-    for folder in ("/usr/lib", "/lib"):
-        path = os.path.join(folder, multiarch(arch), "libc.so.6")
-        if os.path.isfile(path):
-            return path
-    raise harness.Failure(f"no libc.so.6 of {arch} on this host (scripts/setup installs libc6:{arch})")
+def cross_libc(arch):
+    """That architecture's C library in the folder of Debian's cross
+    compiler for it (/usr/<GNU triplet>/lib), which the deb workflows do not
+    read: what an ELF file of its machine is compared with."""
+    triplet = step("dpkg-architecture", "-f", "-a", arch, "-qDEB_HOST_GNU_TYPE").stdout.strip()
+    return os.path.join("/usr", triplet, "lib", "libc.so.6")
 
 
 def dependencies(field):
@@ -151,7 +150,8 @@ def fields_case(opts, tmp):
     library under usr/lib/<that architecture's multiarch triplet>/; the
     same control members, with the same fields (Multi-Arch among them) but
     Architecture, Installed-Size and Depends; the program and the library
-    ELF files of that architecture's machine (as its C library is); and
+    ELF files of that architecture's machine (as its C library in the
+    cross compiler's folder is); and
     Depends that name libc6 and libstdc++6 (the runtime's too) and only
     packages of that architecture, as they are installed here with
     multiarch (never an amd64 host's 32-bit lib32 or libc6-i386)."""
@@ -182,7 +182,7 @@ def fields_case(opts, tmp):
                     with open(path, "rb") as member:
                         is_elf = member.read(4) == b"\x7fELF"
                     if is_elf:
-                        kind, wanted = elf_kind(path), elf_kind(arch_libc(arch))
+                        kind, wanted = elf_kind(path), elf_kind(cross_libc(arch))
                         check(kind == wanted, f"{os.path.relpath(path, root)} in {name} of {arch} "
                                               f"is {kind}, not {wanted}")
             depends = dependencies(capture("dpkg-deb", "-f", deb, "Depends").stdout.strip())
@@ -298,9 +298,16 @@ def in_root(root, script, cwd="/"):
 
 
 def installed_in(root):
-    """The root's packages dpkg -l lists, as "name:arch state" lines."""
+    """The root's packages as dpkg -l lists them, by "name:arch": its state
+    ("ii " when installed)."""
     listing = in_root(root, "dpkg-query -W -f='${Package}:${Architecture} ${db:Status-Abbrev}\\n'").stdout
     return dict(line.split(" ", 1) for line in listing.splitlines())
+
+
+def shown(state):
+    """The packages of a root's state that the cases look for."""
+    return {name: abbrev for name, abbrev in state.items()
+            if re.match(r"(oddrun|liboddrun|libc6|libstdc\+\+6)", name)}
 
 
 def placed(root, opts, arches):
@@ -331,7 +338,7 @@ def multiarch_case(opts, tmp):
     wanted = [f"{name}:{host_arch()}" for name in ("oddrun", runtime, "liboddrun-dev")] + \
         [f"{name}:{a}" for a in arches for name in (runtime, "liboddrun-dev")]
     missing = [name for name in wanted if state.get(name) != "ii "]
-    check(not missing, f"after {lines}, dpkg -l has {missing} not installed: {state}")
+    check(not missing, f"after {lines}, dpkg -l has {missing} not installed: {shown(state)}")
     files = ["usr/bin/oddrun"] + [f"usr/{h}" for h in harness.HEADERS] + \
         [f"usr/lib/{multiarch(a)}/liboddrun.so.{harness.major_of(opts.version)}"
          for a in [host_arch()] + arches]
@@ -365,7 +372,7 @@ def foreign_case(arch, emulators):
         state = installed_in(root)
         wanted = [f"{name}:{arch}" for name in ("oddrun", runtime, "libc6", "libstdc++6")]
         missing = [name for name in wanted if state.get(name) != "ii "]
-        check(not missing, f"apt left {missing} not installed: {state}")
+        check(not missing, f"apt left {missing} not installed: {shown(state)}")
         program = [emulator, "-L", root, os.path.join(root, "usr", "bin", "oddrun")]
         loaded = harness.run(program[:3] + ["-E", "LD_TRACE_LOADED_OBJECTS=1"] + program[3:],
                              env=harness.as_a_user())
