@@ -203,7 +203,7 @@ def lintian_case(opts, tmp):
     need("lintian")
     said = []
     for arch, _, _ in foreign_architectures():
-        tags = sorted(set().union(*(package.lintian_tags(deb) for deb in built(opts, arch).values())))
+        tags = package.lintian_tags(*built(opts, arch).values())
         said.append(f"{arch}: {tags}")
     return "lintian says only " + "; ".join(said)
 

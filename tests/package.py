@@ -315,10 +315,10 @@ def make_packages(build, tmp, generator, pattern, count):
 TEST_MAINTAINER = "Test Maintainer <test-maintainer@example.invalid>"
 
 
-def lintian_tags(deb):
-    """lintian's tags for a package, failing the case on any beyond the
-    archive-upload ones."""
-    result = capture("lintian", "--pedantic", "-I", "-E", deb)
+def lintian_tags(*debs):
+    """lintian's tags for packages (one run of it), failing the case on any
+    beyond the archive-upload ones and CPack's."""
+    result = capture("lintian", "--pedantic", "-I", "-E", *debs)
     lines = result.stdout.splitlines()
     # "X: package[ type]: tag [details]"
     def tag(line):
@@ -405,7 +405,7 @@ def deb_case(opts, tmp):
     for name, deb in names.items():
         check(os.path.basename(deb) == f"{name}_{opts.version}-1_{arch}.deb",
               f"{name} is packed as {os.path.basename(deb)}")
-    allowed = sorted(set().union(*(lintian_tags(deb) for deb in debs)))
+    allowed = lintian_tags(*debs)
 
     roots, contents = {}, {}
     for name, deb in names.items():
