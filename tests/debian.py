@@ -49,19 +49,19 @@ def multiarch(arch):
     return step("dpkg-architecture", "-f", "-a", arch, "-qDEB_HOST_MULTIARCH").stdout.strip()
 
 
-def is_installed(package):
-    status = capture("dpkg-query", "-W", "-f=${db:Status-Status}", package).stdout
-    return status == "installed"
+def is_installed(name):
+    """Whether this host has the package `name` (name:arch) installed."""
+    return capture("dpkg-query", "-W", "-f=${db:Status-Status}", name).stdout == "installed"
 
 
-# The README's commands these cases run, as documents.README_COMMANDS names them.
-def readme(name):
-    return documents.command(SOURCE, documents.README_COMMANDS[name])
+def readme(opts, name):
+    """The README's command that documents.README_COMMANDS names `name`."""
+    return documents.command(opts.source, documents.README_COMMANDS[name])
 
 
-def for_arch(command, arch):
+def for_arch(opts, command, arch):
     """A README command written for the README's architecture, for `arch`."""
-    shown = re.search(r"--preset deb-([a-z0-9]+)", readme("deb-arch")).group(1)
+    shown = re.search(r"--preset deb-([a-z0-9]+)", readme(opts, "deb-arch")).group(1)
     return re.sub(rf"\b{re.escape(shown)}\b", arch, command)
 
 
@@ -79,11 +79,11 @@ def packages_case(opts, tmp):
     harness.copy_checkout(opts.source, checkout)
     env = dict(os.environ)
     env.pop("CTEST_INTERACTIVE_DEBUG_MODE", None)
-    made = [documents.command(opts.source, documents.README_COMMANDS["deb"])]
+    made = [readme(opts, "deb")]
     harness.shell(made[0], checkout, env)
     for arch, compiler, _ in foreign_architectures():
         if is_installed(compiler):
-            made.append(for_arch(readme("deb-arch"), arch))
+            made.append(for_arch(opts, readme(opts, "deb-arch"), arch))
             harness.shell(made[-1], checkout, env)
     debs = sorted(os.path.relpath(deb, checkout)
                   for deb in glob.glob(os.path.join(checkout, "build", "*", "*.deb")))
@@ -151,10 +151,10 @@ def fields_case(opts, tmp):
     same control members, with the same fields (Multi-Arch among them) but
     Architecture, Installed-Size and Depends; the program and the library
     ELF files of that architecture's machine (as its C library in the
-    cross compiler's folder is); and
-    Depends that name libc6 and libstdc++6 (the runtime's too) and only
-    packages of that architecture, as they are installed here with
-    multiarch (never an amd64 host's 32-bit lib32 or libc6-i386)."""
+    cross compiler's folder is); and the program's and the runtime's
+    Depends naming libc6 and libstdc++6, and only packages of that
+    architecture, as they are installed here with multiarch (never an
+    amd64 host's 32-bit lib32 or libc6-i386)."""
     native = built(opts)
     native_arch, native_triplet = host_arch(), multiarch(host_arch())
     seen = []
@@ -330,7 +330,8 @@ def multiarch_case(opts, tmp):
     arches = [a for a, _, _ in foreign_architectures()]
     root = fresh_root(opts, tmp)
     placed(root, opts, arches)
-    lines = [readme("apt-get")] + [for_arch(readme("deb-arch-install"), a) for a in arches]
+    lines = [readme(opts, "apt-get")] + [for_arch(opts, readme(opts, "deb-arch-install"), a)
+                                         for a in arches]
     for line in lines:
         in_root(root, line.replace("apt-get install", "apt-get install -y -q", 1), cwd="/src")
     state = installed_in(root)
