@@ -23,7 +23,7 @@ endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
   if(NOT CPACK_ODDRUN_SHARED)
     message(FATAL_ERROR "The .deb packages come from a shared build (BUILD_SHARED_LIBS=ON), "
-      "as cmake --workflow --preset deb makes them.")
+      "as the workflows deb and deb-<architecture> make them.")
   endif()
   # The packages install into /usr; a build configured for another prefix
   # gives its program a run path to its own library folder, which a package
@@ -31,8 +31,8 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   if(NOT CPACK_ODDRUN_INSTALL_PREFIX STREQUAL CPACK_PACKAGING_INSTALL_PREFIX)
     message(FATAL_ERROR "The .deb packages install into ${CPACK_PACKAGING_INSTALL_PREFIX}, "
       "and this build was configured for ${CPACK_ODDRUN_INSTALL_PREFIX}: configure with "
-      "-DCMAKE_INSTALL_PREFIX=${CPACK_PACKAGING_INSTALL_PREFIX}, as cmake --workflow "
-      "--preset deb does.")
+      "-DCMAKE_INSTALL_PREFIX=${CPACK_PACKAGING_INSTALL_PREFIX}, as the presets deb and "
+      "deb-<architecture> do.")
   endif()
   find_program(ODDRUN_DPKG_SHLIBDEPS dpkg-shlibdeps NO_CACHE
     NO_CMAKE_PATH NO_CMAKE_ENVIRONMENT_PATH NO_CMAKE_SYSTEM_PATH)
