@@ -217,7 +217,9 @@ def refused_case(opts, tmp):
     libstdc++6 are not installed (dpkg-shlibdeps would read the host's
     biarch ones, or none)."""
     arch = next(a for a, _, _ in foreign_architectures() if built(opts, a))
-    build = os.path.join(tmp, "build")
+    # A native build, configured and built for each library folder as a
+    # user would before packing.
+    build, elsewhere = os.path.join(tmp, "build"), f"-DCMAKE_INSTALL_LIBDIR=lib/{multiarch(arch)}"
     step("cmake", "-S", opts.source, "--preset", "deb", "-B", build)
     # dpkg-query as if that architecture's runtime were not installed.
     tools = os.path.join(tmp, "bin")
@@ -228,9 +230,8 @@ def refused_case(opts, tmp):
     os.chmod(os.path.join(tools, "dpkg-query"), 0o755)
     without = dict(os.environ, PATH=tools + os.pathsep + os.environ["PATH"])
     ways = [
+        (elsewhere, build, None, f"is not an ELF file of {arch}'s machine"),
         ("-DCMAKE_INSTALL_LIBDIR=lib", build, None, "which names no Debian architecture"),
-        (f"-DCMAKE_INSTALL_LIBDIR=lib/{multiarch(arch)}", build, None,
-         f"is not an ELF file of {arch}'s machine"),
         (f"{arch}'s build without libc6:{arch}",
          os.path.join(harness.fixture_folder(opts, PACKAGES), "oddrun", "build", f"deb-{arch}"),
          without, f"apt-get install libc6:{arch} libstdc++6:{arch}"),
