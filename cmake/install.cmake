@@ -37,10 +37,12 @@ include(CMakePackageConfigHelpers)
 # links the shared library then finds it by one run path relative to
 # itself, the same in the build folder as in any install ($ORIGIN/../lib/
 # <multiarch> on Debian): CMake's INSTALL_RPATH, which it links in from the
-# start (BUILD_WITH_INSTALL_RPATH), so that nothing edits it after linking
-# (CMake's own edit at install leaves an empty entry, the working folder, in
-# the build folder's copy). CMake does not derive a run path relative to
-# $ORIGIN for an install: it is the path from the install's bin folder to
+# start (BUILD_WITH_INSTALL_RPATH), so that nothing edits it after linking.
+# (CMake's other way, a build run path relative to $ORIGIN,
+# BUILD_RPATH_USE_ORIGIN, that install edits into INSTALL_RPATH, links the
+# build folder's copy with an empty entry, the working folder, for that
+# edit: [$ORIGIN/../lib:] in CMake 3.25.) CMake derives no install run
+# path relative to $ORIGIN: it is the path from the install's bin folder to
 # its library folder, as GNUInstallDirs gives them. Configured for a
 # library folder the linker searches anyway (/usr/lib/<multiarch>, as the
 # .deb is), the program carries none, as the system's programs, and its

@@ -24,7 +24,6 @@ import sys
 
 import documents
 import harness
-import names
 from harness import Skipped, capture, check, need, step
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -335,7 +334,7 @@ def exported_names(library):
 def oddrun_mangled(opts):
     """oddrun's names as the Itanium C++ ABI spells them, in a DLL's
     exports: the API's (doc/liboddrun.names) and those in namespace oddrun."""
-    api = names.api_pattern(os.path.join(opts.source, "doc", "liboddrun.names"))
+    api = harness.api_pattern(os.path.join(opts.source, "doc", "liboddrun.names"))
     return re.compile(f"{api}|_ZN6oddrun")
 
 

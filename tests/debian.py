@@ -22,7 +22,6 @@ import sys
 
 import documents
 import harness
-import package
 from harness import Case, Skipped, capture, check, need, step, transcript
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -119,7 +118,7 @@ def control_of(deb, tmp):
 def contents(deb, tmp):
     root = os.path.join(tmp, "files-" + os.path.basename(deb))
     step("dpkg-deb", "-x", deb, root)
-    return root, package.installed_files(root)
+    return root, harness.installed_files(root)
 
 
 def elf_kind(path):
@@ -199,11 +198,11 @@ def fields_case(opts, tmp):
 
 def lintian_case(opts, tmp):
     """lintian --pedantic on each other architecture's packages says nothing
-    beyond what it says of the native ones (package.deb's allowed tags)."""
+    beyond the tags harness.lintian_tags allows, as for the native ones."""
     need("lintian")
     said = []
     for arch, _, _ in foreign_architectures():
-        tags = package.lintian_tags(*built(opts, arch).values())
+        tags = harness.lintian_tags(*built(opts, arch).values())
         said.append(f"{arch}: {tags}")
     return "lintian says only " + "; ".join(said)
 
@@ -336,7 +335,7 @@ def multiarch_case(opts, tmp):
     for line in lines:
         in_root(root, line.replace("apt-get install", "apt-get install -y -q", 1), cwd="/src")
     state = installed_in(root)
-    runtime = package.runtime_package(opts.version)
+    runtime = harness.runtime_package(opts.version)
     wanted = [f"{name}:{host_arch()}" for name in ("oddrun", runtime, "liboddrun-dev")] + \
         [f"{name}:{a}" for a in arches for name in (runtime, "liboddrun-dev")]
     missing = [name for name in wanted if state.get(name) != "ii "]
@@ -365,7 +364,7 @@ def foreign_case(arch, emulators):
             raise Skipped(f"no {' or '.join(emulators)} (qemu-user)")
         root = fresh_root(opts, tmp)
         debs = built(opts, arch)
-        runtime = package.runtime_package(opts.version)
+        runtime = harness.runtime_package(opts.version)
         os.makedirs(os.path.join(root, "src"))
         for name in ("oddrun", runtime):
             shutil.copy(debs[name], os.path.join(root, "src"))

@@ -245,6 +245,63 @@ def development_files(libdir, shared=False, linked=None):
     ] + ([] if shared else [f"{libdir}/pkgconfig/oddrun-static.pc"]))
 
 
+def installed_files(prefix):
+    """Every file below `prefix`, relative to it, sorted."""
+    return sorted(os.path.relpath(os.path.join(folder, name), prefix)
+                  for folder, _, names in os.walk(prefix) for name in names)
+
+
+def runtime_package(version):
+    """The runtime package's name, from the SONAME's major version."""
+    return f"liboddrun{major_of(version)}"
+
+
+# lintian tags that apply only to an upload into the Debian archive, which
+# this package is not made for.
+ARCHIVE_UPLOAD_TAGS = {
+    # The changelog of a first upload to Debian must close its ITP bug; the
+    # project files no bugs in Debian's tracker.
+    "initial-upload-closes-no-bugs",
+}
+# lintian tags of the runtime package that CPack leaves no way around.
+CPACK_TAGS = {
+    # CPack 3.25 writes postinst and postrm scripts that call ldconfig for
+    # any library under /usr/lib, unless the package brings its own; the
+    # package brings the ldconfig trigger instead, and scripts that do
+    # nothing.
+    "maintainer-script-empty",
+    # A symbols file (dpkg-gensymbols) needs a Debian source package; the
+    # shlibs file serves dpkg-shlibdeps all the same.
+    "no-symbols-control-file",
+}
+
+
+def lintian_tags(*debs):
+    """lintian's tags for packages (one run of it), failing the case on any
+    beyond the archive-upload ones and CPack's."""
+    result = capture("lintian", "--pedantic", "-I", "-E", *debs)
+    lines = result.stdout.splitlines()
+    # "X: package[ type]: tag [details]"
+    def tag(line):
+        fields = line.split(": ", 2)
+        return fields[2].split()[0] if len(fields) == 3 else line
+    tags = {tag(line) for line in lines}
+    unexpected = [line for line in lines if tag(line) not in ARCHIVE_UPLOAD_TAGS | CPACK_TAGS]
+    # lintian warns on stderr when run as root, as CI does.
+    errors = [line for line in result.stderr.splitlines()
+              if line.strip() and "running with root privileges" not in line]
+    check(not unexpected and not errors, "lintian: " + "\n".join(unexpected + errors))
+    return sorted(tags & (ARCHIVE_UPLOAD_TAGS | CPACK_TAGS))
+
+
+def api_pattern(listing):
+    """The mangled names of the global functions a names file lists, as the
+    start of a regular expression: _Z<length><name> for each."""
+    with open(listing) as listed:
+        names = [line.strip() for line in listed if line.strip() and not line.startswith("#")]
+    return "_Z(" + "|".join(f"{len(name)}{re.escape(name)}" for name in names) + ")"
+
+
 def dll_exports(image, objdump="x86_64-w64-mingw32-objdump"):
     """The names a Windows program or DLL exports (its export table), as
     `objdump -p` lists them."""

@@ -26,14 +26,6 @@ import harness
 PLATFORM = r"_ZN6oddrun8platform"
 
 
-def api_pattern(listing):
-    """The mangled names of the global functions a names file lists, as the
-    start of a regular expression: _Z<length><name> for each."""
-    with open(listing) as listed:
-        names = [line.strip() for line in listed if line.strip() and not line.startswith("#")]
-    return "_Z(" + "|".join(f"{len(name)}{re.escape(name)}" for name in names) + ")"
-
-
 def compiler_helpers(readelf, archive):
     """Names that are hidden and the signature of a COMDAT group (ELF)."""
     groups = set(re.findall(r"^COMDAT group section \[\s*\d+\] `[^']*' \[([^\]]+)\]",
@@ -66,7 +58,7 @@ def main():
     if len(sys.argv) != 6:
         sys.exit(__doc__)
     listing, nm, objdump, readelf, library = sys.argv[1:]
-    names, allowed = offered(api_pattern(listing), nm, objdump, readelf, library)
+    names, allowed = offered(harness.api_pattern(listing), nm, objdump, readelf, library)
     names = sorted(set(names))
     leaked = [name for name in names if not re.match(allowed, name)]
     for name in leaked:

@@ -23,40 +23,12 @@ import zipfile
 
 import documents
 import harness
-from harness import (capture, check, development_files, imported_dlls, linked_library,
-                     major_of, need, shared_objects, step)
+from harness import (capture, check, development_files, imported_dlls, installed_files,
+                     linked_library, lintian_tags, major_of, need, runtime_package,
+                     shared_objects, step)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "ntdll.dll", "winmm.dll"}
-
-# lintian tags that apply only to an upload into the Debian archive, which
-# this package is not made for.
-ARCHIVE_UPLOAD_TAGS = {
-    # The changelog of a first upload to Debian must close its ITP bug; the
-    # project files no bugs in Debian's tracker.
-    "initial-upload-closes-no-bugs",
-}
-# lintian tags of the runtime package that CPack leaves no way around.
-CPACK_TAGS = {
-    # CPack 3.25 writes postinst and postrm scripts that call ldconfig for
-    # any library under /usr/lib, unless the package brings its own; the
-    # package brings the ldconfig trigger instead, and scripts that do
-    # nothing.
-    "maintainer-script-empty",
-    # A symbols file (dpkg-gensymbols) needs a Debian source package; the
-    # shlibs file serves dpkg-shlibdeps all the same.
-    "no-symbols-control-file",
-}
-
-
-def installed_files(prefix):
-    return sorted(os.path.relpath(os.path.join(folder, name), prefix)
-                  for folder, _, names in os.walk(prefix) for name in names)
-
-
-def runtime_package(version):
-    """The runtime package's name, from the SONAME's major version."""
-    return f"liboddrun{major_of(version)}"
 
 
 def libdir_of(files, shared=False):
@@ -313,24 +285,6 @@ def make_packages(build, tmp, generator, pattern, count):
 
 # A maintainer other than the default, to see the setting reach every place.
 TEST_MAINTAINER = "Test Maintainer <test-maintainer@example.invalid>"
-
-
-def lintian_tags(*debs):
-    """lintian's tags for packages (one run of it), failing the case on any
-    beyond the archive-upload ones and CPack's."""
-    result = capture("lintian", "--pedantic", "-I", "-E", *debs)
-    lines = result.stdout.splitlines()
-    # "X: package[ type]: tag [details]"
-    def tag(line):
-        fields = line.split(": ", 2)
-        return fields[2].split()[0] if len(fields) == 3 else line
-    tags = {tag(line) for line in lines}
-    unexpected = [line for line in lines if tag(line) not in ARCHIVE_UPLOAD_TAGS | CPACK_TAGS]
-    # lintian warns on stderr when run as root, as CI does.
-    errors = [line for line in result.stderr.splitlines()
-              if line.strip() and "running with root privileges" not in line]
-    check(not unexpected and not errors, "lintian: " + "\n".join(unexpected + errors))
-    return sorted(tags & (ARCHIVE_UPLOAD_TAGS | CPACK_TAGS))
 
 
 def synopses(version):
