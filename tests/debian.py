@@ -13,6 +13,7 @@ host's own, whose packages are the native ones. The cases that make a root
 run under qemu-user with the root as their sysroot (-L), with no binfmt
 registration.
 """
+import functools
 import glob
 import os
 import re
@@ -28,11 +29,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
 
 
+@functools.cache
 def host_arch():
     return subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
                           check=True).stdout.strip()
 
 
+@functools.cache
 def foreign_architectures():
     """(architecture, cross compiler package, emulator names) for each
     architecture a preset builds for, but the host's own."""
@@ -43,6 +46,7 @@ def foreign_architectures():
             for fields in map(str.split, listed.splitlines()) if fields[0] != host]
 
 
+@functools.cache
 def multiarch(arch):
     """An architecture's multiarch folder name, as dpkg-architecture gives it."""
     return step("dpkg-architecture", "-f", "-a", arch, "-qDEB_HOST_MULTIARCH").stdout.strip()
@@ -156,6 +160,8 @@ def fields_case(opts, tmp):
     amd64 host's 32-bit lib32 or libc6-i386)."""
     native = built(opts)
     native_arch, native_triplet = host_arch(), multiarch(host_arch())
+    native_files = {name: contents(deb, tmp)[1] for name, deb in native.items()}
+    native_control = {name: control_of(deb, tmp) for name, deb in native.items()}
     seen = []
     for arch, _, _ in foreign_architectures():
         debs, triplet = built(opts, arch), multiarch(arch)
@@ -170,11 +176,11 @@ def fields_case(opts, tmp):
             check(checked.returncode == 0, f"sha256sum -c {os.path.basename(deb)}.sha256: "
                                            f"{checked.stdout}{checked.stderr}")
             root, files = contents(deb, tmp)
-            _, native_files = contents(native[name], tmp)
-            expected = [f.replace(f"/{native_triplet}/", f"/{triplet}/") for f in native_files]
+            expected = [f.replace(f"/{native_triplet}/", f"/{triplet}/")
+                        for f in native_files[name]]
             check(files == expected, f"{name} of {arch} holds {files}, not {expected}")
             ours = control_of(deb, tmp)
-            check(ours == control_of(native[name], tmp),
+            check(ours == native_control[name],
                   f"{name} of {arch} has the control members {ours}, not the native one's")
             for path in (os.path.join(root, f) for f in files):
                 if os.path.isfile(path) and not os.path.islink(path):
