@@ -27,7 +27,10 @@ foreach(line IN LISTS lines)
     list(APPEND names "${CMAKE_MATCH_1}")
   endif()
 endforeach()
+# nm sorts each member's names by the locale's collation; the directive
+# lists them in byte order, the same in every locale.
 list(REMOVE_DUPLICATES names)
+list(SORT names)
 if(NOT names)
   message(FATAL_ERROR "${ARCHIVE} defines no name")
 endif()

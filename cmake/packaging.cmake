@@ -6,9 +6,12 @@
 # headers, the link to the library, its CMake package and pkg-config file).
 # A shared native build packs each into a .deb of its own, oddrun,
 # liboddrun<major> and liboddrun-dev, as Debian ships a C++ library; the
-# Windows build packs the program into a .zip. All of them are reproducible: their file times come
-# from SOURCE_DATE_EPOCH (the last commit's time when it is not set, the
-# release date without git), their members are in a fixed order, and the
+# Windows build packs the program into a .zip. All of them are reproducible,
+# whatever the builder's path, clock, time zone, umask, locale or file
+# system order: their file times come from SOURCE_DATE_EPOCH (the last
+# commit's time when it is not set, the release date without git), their
+# folders' modes are set here and their members' in cpack-packed.cmake, not
+# taken from the umask, their members are in a fixed order, and the
 # binaries in them are stripped.
 
 # Sets `out` to the days from 1970-01-01 to `date` (YYYY-MM-DD), in the
@@ -306,6 +309,11 @@ set(CPACK_ODDRUN_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_ODDRUN_FULL_LIBDIR "${CMAKE_INSTALL_FULL_LIBDIR}")
 set(CPACK_PACKAGE_NAME oddrun)
 set(CPACK_STRIP_FILES ON)
+# The folders the packages hold are rwxr-xr-x, as Debian's are, whatever
+# the umask of the one who packs them (the files' modes are the install
+# rules' own).
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+  GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # Beside each package, its SHA-256 as `sha256sum -c` reads it.
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 # Read by cpack when it packs; see cmake/cpack-*.cmake.

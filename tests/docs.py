@@ -34,6 +34,7 @@ CALLER = os.path.join(HERE, "caller")
 # Commands no test runs, each with the reason.
 SKIPPED = {
     "bash scripts/test-all": "the whole suite, which runs this test itself",
+    "bash scripts/reproducible": "the reproducible suite of bash scripts/test-all",
     "bash bench/run": "the benchmarks' full run: minutes, and it rewrites bench/results/",
     "bash bench/run 10": "as bash bench/run, with more runs",
 }
