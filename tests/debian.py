@@ -5,7 +5,7 @@ them.
 
 Usage: debian.py --case NAME --build BUILD_DIR --source SOURCE_DIR
                  --compiler CXX --version VERSION
-       debian.py --list
+       debian.py --list [--no-roots]
 
 The architectures are the presets' (scripts/cross-architectures), but the
 host's own, whose packages are the native ones. The cases that make a root
@@ -415,5 +415,15 @@ CASES.update({f"foreign_{arch}": Case(check=foreign_case(arch, emulators), where
               for arch, _, emulators in foreign_architectures()})
 
 
+
+def without_roots(cases):
+    """The cases but those that make a root or enter one: what runs on a
+    host where a root cannot be entered in a mount namespace of its own
+    (--list --no-roots, which tests/CMakeLists.txt asks for there)."""
+    return {name: case for name, case in cases.items()
+            if case.setup != ROOT and ROOT not in (case.needs or "").split(",")}
+
+
 if __name__ == "__main__":
-    sys.exit(harness.main(harness.in_temporary_folders(CASES), __doc__, harness.BUILD_OPTIONS))
+    listed = without_roots(CASES) if "--no-roots" in sys.argv[1:] else CASES
+    sys.exit(harness.main(harness.in_temporary_folders(listed), __doc__, harness.BUILD_OPTIONS))

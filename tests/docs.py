@@ -35,6 +35,8 @@ CALLER = os.path.join(HERE, "caller")
 SKIPPED = {
     "bash scripts/test-all": "the whole suite, which runs this test itself",
     "bash scripts/reproducible": "the reproducible suite of bash scripts/test-all",
+    "bash scripts/fresh-root": "bash scripts/test-all in a fresh Debian root: longer than a suite",
+    "bash scripts/fresh-root --arch i386": "as bash scripts/fresh-root, in an i386 root",
     "bash bench/run": "the benchmarks' full run: minutes, and it rewrites bench/results/",
     "bash bench/run 10": "as bash bench/run, with more runs",
 }

@@ -914,7 +914,10 @@ def minor_release_steps(checkout):
     shared build of `checkout` as CONTRIBUTING.md says: library.names fails,
     naming the API's list, until the function is added there; library.abi
     fails, giving the command that renews the record, until that command
-    has run; then both pass. Returns what they said."""
+    has run; then both pass. Where library.abi cannot compare (the record
+    is another architecture's, and it skips, saying so), the names steps
+    alone are checked, and what is returned says so. Returns what they
+    said."""
     build = os.path.join(checkout, "build", "dev-shared")
     step("cmake", "--preset", "dev-shared", "-DODDRUN_BENCH=OFF", cwd=checkout)
     step("cmake", "--build", build, "--target", "oddrun_lib")
@@ -927,13 +930,19 @@ def minor_release_steps(checkout):
     check(before.returncode != 0 and names_said
           and names_said.group(1) == os.path.join(checkout, API_NAMES),
           f"library.names did not name {API_NAMES} for the new function: {before.stdout[-3000:]}")
+    cannot_compare = re.search(r"skipped: (\S+ records an? \S+ build; \S+ is \S+)", before.stdout)
     renew = re.search(r"renew the record[^\n]*\n\S*:?\s*(abidw [^\n]*> \S+)", before.stdout)
-    check(renew, f"library.abi gave no command that renews the record: {before.stdout[-3000:]}")
+    check(renew or cannot_compare,
+          f"library.abi gave no command that renews the record: {before.stdout[-3000:]}")
     with open(os.path.join(checkout, API_NAMES), "a") as names:
         names.write("triple\n")
-    harness.shell(renew.group(1), checkout, os.environ)
+    if renew:
+        harness.shell(renew.group(1), checkout, os.environ)
     after = library_checks()
     check(after.returncode == 0, f"after the steps: {after.stdout[-3000:]}")
+    if not renew:
+        return (f"library.names named {API_NAMES}; library.abi's steps left out, as it "
+                f"cannot compare here ({cannot_compare.group(1)})")
     return f"library.names named {API_NAMES}, library.abi gave {renew.group(1).split(' >')[0]!r}"
 
 
