@@ -415,7 +415,6 @@ CASES.update({f"foreign_{arch}": Case(check=foreign_case(arch, emulators), where
               for arch, _, emulators in foreign_architectures()})
 
 
-
 def without_roots(cases):
     """The cases but those that make a root or enter one: what runs on a
     host where a root cannot be entered in a mount namespace of its own
