@@ -178,7 +178,9 @@ def removal_case(opts, tmp):
     """The README's removal of an install, run as it stands for each build
     folder installed from: a static install, a shared one, and both in one
     prefix (removed in the order installed, and in the other), leave no file
-    or folder of oddrun's in the prefix, and keep what else it held."""
+    or folder of oddrun's in the prefix, and keep every file and folder it
+    held before, another tool's empty folder too, though the prefix's own
+    path names oddrun."""
     builds = {}
     for form in ("static", "shared"):
         builds[form] = os.path.join(tmp, form)
@@ -188,27 +190,35 @@ def removal_case(opts, tmp):
         step("cmake", "--build", builds[form])
     command = documents.command(opts.source, documents.README_COMMANDS["remove"])
     others = ["bin/other", "include/other.h", "share/doc/other/README"]
+    empty = "share/applications"  # another tool's folder, empty
+
+    def everything(prefix):
+        return sorted(os.path.relpath(os.path.join(folder, name), prefix)
+                      for folder, folders, names in os.walk(prefix) for name in folders + names)
     seen = []
     for installed, removed in ((["static"], ["static"]), (["shared"], ["shared"]),
                                (["static", "shared"], ["static", "shared"]),
                                (["static", "shared"], ["shared", "static"])):
-        prefix = os.path.join(tmp, "prefix-" + "-".join(installed + removed))
+        prefix = os.path.join(tmp, "oddrun-prefix-" + "-".join(installed + removed))
         for name in others:
             os.makedirs(os.path.dirname(os.path.join(prefix, name)), exist_ok=True)
             open(os.path.join(prefix, name), "w").close()
+        os.makedirs(os.path.join(prefix, empty))
+        before = everything(prefix)
         for form in installed:
             step("cmake", "--install", builds[form], "--prefix", prefix)
         check(len(installed_files(prefix)) > len(others), f"nothing installed into {prefix}")
         for form in removed:
             harness.shell(command.replace("build/default", builds[form])
                           .replace("~/.local", prefix), tmp, os.environ)
-        left = sorted(os.path.relpath(os.path.join(folder, name), prefix)
-                      for folder, folders, names in os.walk(prefix) for name in folders + names)
+        left = everything(prefix)
         check(not [path for path in left if "oddrun" in path],
               f"installed {' and '.join(installed)}, removed {' then '.join(removed)}: "
               f"left {left}")
         check(sorted(installed_files(prefix)) == sorted(others),
               f"the removal took more than oddrun's: {installed_files(prefix)} left")
+        taken = sorted(set(before) - set(left))
+        check(not taken, f"the removal took folders that were there before: {taken}")
         seen.append(f"{'+'.join(installed)} removed {' then '.join(removed)}")
     return f"nothing of oddrun's left: {'; '.join(seen)}"
 
