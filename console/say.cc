@@ -84,12 +84,14 @@ double as_double(double x) {
 // `a / b` rounded once to the nearest double, as IEEE division gives it,
 // for finite a >= b >= 1. A unit that divides at more precision and then
 // rounds to double may land one unit in the last place away (double
-// rounding). q is then still one of the two doubles around the quotient, so
-// the remainder a - q * b is a double, and a fused multiply-add gives it
-// exactly; it says which side of the midpoint the quotient lies.
+// rounding), so the quotient is the one value here rounded to double. q is
+// then still one of the two doubles around the quotient, so the remainder
+// a - q * b is a double, and a fused multiply-add gives it exactly; it says
+// which side of the midpoint the quotient lies. Nothing else needs
+// rounding: the remainder and the half gap are exact.
 double quotient(double a, double b) {
   const double q = as_double(a / b);
-  const double remainder = as_double(std::fma(-q, b, a));
+  const double remainder = std::fma(-q, b, a);
   if (remainder == 0.0) {
     return q;
   }
@@ -97,7 +99,7 @@ double quotient(double a, double b) {
       remainder > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
   const double next = std::nextafter(q, toward);
   // b times half the gap to the neighbour: a power of two times b, exact.
-  const double half_gap = as_double(b * (std::fabs(next - q) * 0.5));
+  const double half_gap = b * (std::fabs(next - q) * 0.5);
   // Never a tie: the quotient of two doubles is never exactly halfway
   // between two doubles (a midpoint's significand is odd and one bit longer
   // than a double's, and so would be that of a = midpoint * b).
@@ -110,11 +112,13 @@ double quotient(double a, double b) {
 // arithmetic does on every target, then truncated toward zero. The product
 // of a double and 1000 (7 significant bits) has at most 60 significant
 // bits, so a unit that keeps 64 holds it exactly and as_double rounds it
-// once; the quotient is rounded once by quotient().
+// once; the quotient is rounded once by quotient(). The count of bytes is
+// exact as a double wherever a unit keeps extra precision: there size_t
+// has 32 bits.
 std::uint32_t whole_ms(double seconds, std::size_t bytes) {
   constexpr std::uint32_t kLongest = 4294967294U;  // 0xFFFFFFFF: "forever"
   const double total = as_double(seconds * 1000.0);
-  const double count = as_double(static_cast<double>(bytes));
+  const auto count = static_cast<double>(bytes);
   // Written as "not at least the count" so that NaN, which compares false
   // with everything, lands here too, with negative and zero pauses. A total
   // below the count gives a share below 1 (a quotient of doubles a < b
