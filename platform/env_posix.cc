@@ -45,14 +45,10 @@ void sleep_ms(std::uint32_t ms) {
   // The kernel wakes a thread some tens of microseconds after its timer.
   // Sleeping to just before the deadline and waiting out the rest on the
   // clock ends the pause on time (see plan_pause).
-  const PausePlan plan = plan_pause(ms);
-  const std::int64_t deadline = now_ns() + plan.total_ns;
-  sleep_until(deadline - plan.awake_ns, now_ns, [](std::int64_t span) {
+  pause_for(ms, now_ns, [](std::int64_t span) {
     const timespec t = to_timespec(span);
     static_cast<void>(nanosleep(&t, nullptr));
   });
-  while (now_ns() < deadline) {
-  }
 }
 
 void show_before_pause(std::ostream& out) {

@@ -1,6 +1,7 @@
 // How the POSIX sleep (env_posix.cc) spends a pause: its arithmetic, the
-// timespec it asks for and its loop, in a header so that the tests check
-// them without sleeping, at every count and through any interruption.
+// timespec it asks for and its loops, in a header so that the tests check
+// them on a clock of their own, without sleeping, at every count and
+// through any interruption.
 #pragma once
 
 #include <algorithm>
@@ -48,6 +49,19 @@ template <typename Now, typename Sleep>
 void sleep_until(std::int64_t wake, Now now, Sleep sleep) {
   for (std::int64_t left = wake - now(); left > 0; left = wake - now()) {
     sleep(left);
+  }
+}
+
+// A pause of `ms` milliseconds from now on the clock `now()` reads: sleeps
+// with `sleep(span)` to the awake part before the end (sleep_until), then
+// reads the clock until the end. It returns at the first reading at or past
+// the end, however early each sleep wakes.
+template <typename Now, typename Sleep>
+void pause_for(std::uint32_t ms, Now now, Sleep sleep) {
+  const PausePlan plan = plan_pause(ms);
+  const std::int64_t deadline = now() + plan.total_ns;
+  sleep_until(deadline - plan.awake_ns, now, sleep);
+  while (now() < deadline) {
   }
 }
 

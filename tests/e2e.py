@@ -8,6 +8,7 @@ PROGRAM may be several words (for instance "wine-run oddrun.exe").
 escape sequences a Windows console adds on a terminal, and allows the
 cases that read Wine's relay trace of the program's calls.
 """
+import argparse
 import locale
 import os
 import re
@@ -20,7 +21,11 @@ import time
 import harness
 from harness import NUMBERS, Skipped, check, transcript
 
-MIN_SECONDS = 30.0  # thirty pauses of 1000 ms
+# Thirty pauses of 1000 ms, less half of one: a run this short lacks a
+# pause. Only that: load makes a run longer, so it would hide pauses that
+# are short. How long each pause is, is what the program asks of the
+# platform (the driver case and Wine's relay trace), which load cannot move.
+MIN_SECONDS = 29.5
 # Terminal pacing bounds, loose enough for a busy machine: a number's line end
 # comes a full pause after it, the next number right after the line end.
 MIN_PAUSE_SEEN = 0.5
@@ -47,7 +52,7 @@ def expect_transcript(out, opts, where):
 
 def pipe_case(opts, arguments=()):
     """On a pipe, with the given arguments: the exact transcript, exit 0,
-    at least 30 s, nothing on stderr."""
+    no pause missing, nothing on stderr."""
     result = harness.run(opts.program + list(arguments))
     expect_transcript(result.out, opts, "on a pipe")
     expect_clean_run(result)
@@ -68,7 +73,7 @@ def many_arguments_case(opts):
 
 
 def file_case(opts):
-    """Into a file: the exact bytes, exit 0, at least 30 s."""
+    """Into a file: the exact bytes, exit 0, no pause missing."""
     with tempfile.TemporaryFile() as out:
         result = harness.run(opts.program, stdout=out)
         out.seek(0)
@@ -359,6 +364,16 @@ def control_case(name, expected):
     return run_control
 
 
+def held_control(opts):
+    """The pipe control, its stand-in's pipes held open for 31 s by a
+    process it leaves running, as Wine's server and system processes do
+    when the program started them: the run's time is the stand-in's own, to
+    its exit, so the pipe case still fails on it."""
+    held = argparse.Namespace(**vars(opts))
+    held.program = ["sh", "-c", 'sleep 31 & exec "$@"', "sh"] + opts.program
+    return control_case("pipe", "the run took ")(held)
+
+
 Case = harness.Case
 CASES = {
     "pipe": Case(check=pipe_case, program="oddrun", label="slow"),
@@ -387,6 +402,7 @@ CASES = {
     # cases fail on the time the run took, or on what the terminal saw.
     "control_pipe": Case(check=control_case("pipe", "the run took "), program="unpaced",
                          label="unit"),
+    "control_held_pipe": Case(check=held_control, program="unpaced", label="slow"),
     "control_terminal": Case(check=control_case("terminal", "1: its line end came "),
                              program="unpaced", label="unit"),
 }

@@ -142,16 +142,71 @@ TEST(SleepUntil, AsksForWhatIsLeftAfterEachInterruption) {
   }
 }
 
+// A whole pause on a clock of the test's own, which moves 7 ns at each
+// reading and by what each sleep is made to last: it ends at the first
+// reading at or past its deadline (its length from the first reading),
+// however the sleeps end. A pause that ended with its sleep would end up to
+// 200 us early when the sleep wakes on time.
+TEST(PauseFor, EndsAtTheFirstReadingPastItsDeadline) {
+  constexpr std::int64_t kStep = 7;  // each reading of the clock
+  struct Wake {
+    const char* name;
+    std::int64_t (*slept)(std::int64_t span);  // how long a sleep lasts
+  };
+  const std::vector<Wake> wakes = {
+      {"on time", [](std::int64_t span) { return span; }},
+      {"early, after half the span",
+       [](std::int64_t span) { return span / 2 + 1; }},
+      {"50 us late", [](std::int64_t span) { return span + 50000; }},
+      {"a second late", [](std::int64_t span) { return span + 1000000000; }},
+  };
+  for (const Wake& wake : wakes) {
+    for (const std::uint32_t ms : {1U, 999U, 1000U, 4294967294U}) {
+      std::int64_t clock = 1000;
+      std::int64_t start = -1;
+      int sleeps = 0;
+      oddrun::platform::pause_for(
+          ms,
+          [&] {
+            clock += kStep;
+            if (start < 0) {
+              start = clock;
+            }
+            return clock;
+          },
+          [&](std::int64_t span) {
+            ++sleeps;
+            clock += wake.slept(span);
+          });
+      const std::int64_t length = static_cast<std::int64_t>(ms) * 1000000;
+      const std::int64_t late = clock - start - length;
+      EXPECT_GE(late, 0) << ms << " ms, sleeps waking " << wake.name
+                         << ": ended " << -late << " ns early";
+      EXPECT_GE(sleeps, 1) << ms << " ms, sleeps waking " << wake.name;
+      if (wake.slept(1000) <= 1000) {  // ends awake, on the clock
+        EXPECT_LT(late, kStep) << ms << " ms, sleeps waking " << wake.name
+                               << ": read on past the deadline";
+      }
+    }
+  }
+}
+
+// A sleep of 0 only yields. Under load each yield may wait for the
+// processor, so the calls stop after 1000 or after 5 s, whichever comes
+// first, and the count is judged against the calls made: a zero sleep that
+// really slept would block once per call.
 TEST(SleepMs, ZeroDoesNotBlock) {
   SKIP_WITHOUT_THREAD_COUNTS();
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   const long before = voluntary_switches();
-  for (int i = 0; i < 1000; ++i) {
+  long calls = 0;
+  for (; calls < 1000 && std::chrono::steady_clock::now() < give_up; ++calls) {
     sleep_ms(0);
   }
   const long blocked = voluntary_switches() - before;
-  // A zero sleep that really slept would block 1000 times.
-  EXPECT_LT(blocked, 50) << "a sleep of 0 blocked the thread " << blocked
-                         << " times in 1000 calls";
+  EXPECT_LT(blocked * 2, calls)
+      << "a sleep of 0 blocked the thread " << blocked << " times in "
+      << calls << " calls";
 }
 
 TEST(SleepMs, LastsAtLeastTheCount) {
@@ -171,9 +226,19 @@ std::int64_t monotonic_ns() {
   return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// A pause of a second or more is waited out awake for its last 200 us, the
-// most it ever is. Ending with the sleep and not the clock would end it up
-// to that much early; to the nanosecond, it must not end early at all.
+// The time the calling thread has spent on a processor, in nanoseconds:
+// load cannot raise it, since a thread waiting for the processor is not on
+// it.
+std::int64_t thread_cpu_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// On the real clock a pause never ends before its deadline. Load that
+// wakes the thread late hides a pause that would end early, so that it
+// ends on the clock and not with its sleep is PauseFor's case, on a clock
+// of its own; this one checks the real clock is the one kept.
 TEST(SleepMs, EndsNoEarlierThanItsDeadlineToTheNanosecond) {
   for (const std::uint32_t ms : {1000U, 1001U}) {
     const std::int64_t start = monotonic_ns();
@@ -185,15 +250,21 @@ TEST(SleepMs, EndsNoEarlierThanItsDeadlineToTheNanosecond) {
   }
 }
 
-// A pause of a second or more blocks the thread: a sleep that the kernel
-// refused (a timespec out of range) would spin through it instead, and a
-// spinning thread, however load preempts it, never blocks.
+// A pause of a second or more sleeps and is awake only for its end, at
+// most 200 us: a sleep that the kernel refused (a timespec whose
+// nanoseconds reach a second) would return at once, again and again, and
+// the thread would spend on the processor all the time but the last
+// second's. The thread's processor time, which load cannot raise, tells.
 TEST(SleepMs, PastASecondSleepsRatherThanSpins) {
   SKIP_WITHOUT_THREAD_COUNTS();
   const long before = voluntary_switches();
+  const std::int64_t cpu_before = thread_cpu_ns();
   sleep_ms(1500);
+  const std::int64_t awake = thread_cpu_ns() - cpu_before;
   EXPECT_GE(voluntary_switches() - before, 1)
       << "a 1500 ms pause never blocked the thread";
+  EXPECT_LT(awake, 50000000) << "a 1500 ms pause spent " << awake
+                             << " ns on the processor";
 }
 
 // The count this file relies on sees sleeps. (Not one per pause: a thread

@@ -1,7 +1,8 @@
-// The real Windows platform layer. The bounds here are ones that load cannot
-// break: lower bounds on sleeps. The exact calls behind each sleep are
-// checked from Wine's relay trace (e2e.sleep_probe), a zero sleep's among
-// them: a bare Sleep(0), with no timer request, which waits for no tick.
+// The real Windows platform layer. The exact calls behind each sleep, the
+// count asked of Sleep included, are checked from Wine's relay trace
+// (e2e.sleep_probe), a zero sleep's among them: a bare Sleep(0), with no
+// timer request, which waits for no tick. Here only what the clock shows
+// whatever the load: a lower bound.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,11 +15,14 @@ namespace {
 using oddrun::platform::sleep_ms;
 using Clock = std::chrono::steady_clock;
 
-TEST(SleepMs, LastsAtLeastTheCount) {
-  for (const std::uint32_t ms : {1U, 2U, 7U, 20U, 100U}) {
+// Windows may end a sleep up to the 1 ms tick it grants early (see env.h),
+// and load only ever makes a sleep later, so this is all a clock can show:
+// each pause sleeps, for at least its count less that tick.
+TEST(SleepMs, LastsAtLeastTheCountLessATick) {
+  for (const std::uint32_t ms : {2U, 7U, 20U, 100U}) {
     const auto start = Clock::now();
     sleep_ms(ms);
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(ms)) << ms;
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(ms - 1)) << ms;
   }
 }
 

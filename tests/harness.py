@@ -20,6 +20,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import tty
 
@@ -51,19 +52,40 @@ class Run:
     status: int      # exit status
     out: bytes       # what it wrote to stdout, when that was captured
     err: bytes       # what it wrote to stderr
-    seconds: float   # from start to exit
+    seconds: float   # from start to its own exit (ExitClock)
     times: list = dataclasses.field(default_factory=list)
     """On a terminal: for each byte of out, the seconds from start to its arrival."""
 
 
+class ExitClock:
+    """The seconds from a process's start to its own exit, as a thread that
+    waits for it sees them: not to when its output closes, which processes
+    it started and left running (Wine's server and system processes) may
+    hold open long after."""
+
+    def __init__(self, proc, start):
+        self.seconds = None
+        self._thread = threading.Thread(target=self._wait, args=(proc, start), daemon=True)
+        self._thread.start()
+
+    def _wait(self, proc, start):
+        proc.wait()
+        self.seconds = time.monotonic() - start
+
+    def stop(self):
+        self._thread.join()
+        return self.seconds
+
+
 def run(command, stdout=subprocess.PIPE, env=None, **popen):
     """Runs command to its end with stdin empty, capturing stderr (and stdout
-    unless another stdout is given)."""
+    unless another stdout is given), until its output closes too."""
     start = time.monotonic()
     proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=stdout,
                             stderr=subprocess.PIPE, env=env, **popen)
+    clock = ExitClock(proc, start)
     out, err = proc.communicate()
-    return Run(proc.returncode, out or b"", err, time.monotonic() - start)
+    return Run(proc.returncode, out or b"", err, clock.stop())
 
 
 def run_on_terminal(command):
@@ -74,6 +96,7 @@ def run_on_terminal(command):
     start = time.monotonic()
     proc = subprocess.Popen(command, stdin=follower, stdout=follower,
                             stderr=subprocess.PIPE)
+    clock = ExitClock(proc, start)
     os.close(follower)
     data, times = bytearray(), []
     while True:
@@ -90,7 +113,7 @@ def run_on_terminal(command):
     os.close(leader)
     err = proc.stderr.read()
     status = proc.wait()
-    return Run(status, bytes(data), err, time.monotonic() - start, times)
+    return Run(status, bytes(data), err, clock.stop(), times)
 
 
 # What a Windows console adds around a program's own bytes on a terminal:
