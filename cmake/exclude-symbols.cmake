@@ -7,8 +7,8 @@
 # this of itself for hidden names on this target; g++ 12 does not, and ld
 # (2.40 and later) honours the directive in an object. The archive is
 # changed, not the objects it is made of, which the build keeps as built.
-#   cmake -DNM=... -DOBJCOPY=... -DOBJDUMP=... -DARCHIVE=liboddrun.a -DDIRECTIVE=file
-#         -P exclude-symbols.cmake
+#   cmake -DNM=... -DOBJCOPY=... -DOBJDUMP=... -DARCHIVE=liboddrun.a
+#         -DDIRECTIVE=file -P exclude-symbols.cmake
 execute_process(COMMAND "${OBJDUMP}" -h "${ARCHIVE}" OUTPUT_VARIABLE sections
   COMMAND_ERROR_IS_FATAL ANY)
 if(sections MATCHES " \\.drectve ")

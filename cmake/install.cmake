@@ -101,7 +101,8 @@ install(TARGETS oddrun_lib EXPORT oddrunTargets
   FILE_SET HEADERS DESTINATION ${oddrun_header_destination} COMPONENT oddrun_development
     ${oddrun_asked}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-# The link liboddrun.so -> liboddrun.so.<major>, for linking: a development file.
+# The link liboddrun.so -> liboddrun.so.<major>, for linking: a development
+# file.
 if(BUILD_SHARED_LIBS AND NOT WIN32)
   install(TARGETS oddrun_lib LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     COMPONENT oddrun_development NAMELINK_ONLY ${oddrun_asked})

@@ -4,7 +4,8 @@
 # Three components: oddrun_program (the program, its manual page and
 # documents), oddrun_runtime (a shared library) and oddrun_development (the
 # headers, the link to the library, its CMake package and pkg-config file).
-# A shared native build packs each into a .deb of its own, oddrun,
+# A shared build for Linux (the deb preset natively, each deb-<arch> preset
+# cross-built) packs each into a .deb of its own, oddrun,
 # liboddrun<major> and liboddrun-dev, as Debian ships a C++ library; the
 # Windows build packs the program into a .zip. All of them are reproducible,
 # whatever the builder's path, clock, time zone, umask, locale or file

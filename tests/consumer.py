@@ -6,7 +6,7 @@ programs then do.
 Usage: consumer.py --case NAME --build BUILD_DIR --source SOURCE_DIR
                    --compiler CXX --version VERSION [--cxx-flags FLAGS]
                    [--windows] [--emulator COMMAND...]
-       consumer.py --list [--windows] [--from-source-only]
+       consumer.py --list [--windows] [--shared] [--from-source-only]
 
 The caller is tests/caller/, the project README.md shows, built in a copy
 of its own (its own console/console.h and util/util.h on its include

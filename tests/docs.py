@@ -3,7 +3,7 @@
 
 Usage: docs.py --case NAME --build BUILD_DIR --source SOURCE_DIR
                --compiler CXX [--windows] [--emulator COMMAND...]
-       docs.py --list [--windows]
+       docs.py --list [--windows] [--shared]
 
 Every command of a `sh` block of README.md, CONTRIBUTING.md and
 bench/README.md is run by one case, here or in tests/consumer.py
@@ -285,7 +285,40 @@ def case_names_case(opts, tmp):
     return f"{seen} mentions of tests, each a registered one"
 
 
+def suite_table_case(opts, tmp):
+    """CONTRIBUTING.md's table of suites names scripts/test-all's suites, in
+    the order it reports them: each `suite NAME`, and the ones it starts in
+    the background (one for each architecture a preset cross-builds for)
+    where it reports those."""
+    with open(os.path.join(opts.source, "scripts", "test-all"), encoding="utf-8") as script:
+        lines = script.read().splitlines()
+    with open(os.path.join(opts.source, "CMakePresets.json"), encoding="utf-8") as presets:
+        architectures = re.findall(r'"ODDRUN_DEBIAN_ARCH": *"([^"]+)"', presets.read())
+    reported = []
+    for line in lines:
+        if re.match(r"\s*background=\(", line):
+            background = re.findall(r'"\$\{emulated\[@\]%% \*\}"|\b[a-z][\w-]*\b',
+                                    line.split("(", 1)[1].rstrip(")"))
+        elif re.match(r'\s*for name in "\$\{background\[@\]\}"', line):
+            for token in background:
+                reported += architectures if token.startswith('"') else [token]
+        else:
+            found = re.match(r"\s*suite (?:--cross )?([\w-]+) ", line)
+            reported += [found.group(1)] if found else []
+    with open(os.path.join(opts.source, "CONTRIBUTING.md"), encoding="utf-8") as doc:
+        block = re.search(r"^\| suite \| runs \| checks \|\n\|[-|]+\|\n((?:\|.*\n)+)", doc.read(),
+                          re.M)
+    check(block is not None, "CONTRIBUTING.md has no table of suites")
+    table = [name for row in block.group(1).splitlines()
+             for name in row.split("|")[1].strip().split(", ")]
+    check(len(set(architectures)) > 0 and len(reported) > len(architectures),
+          f"scripts/test-all's suites not found: {reported}")
+    check(table == reported, f"CONTRIBUTING.md's suites {table}, scripts/test-all's {reported}")
+    return f"{len(table)} suites, in scripts/test-all's order"
+
+
 CASES = {
+    "suite_table": Case(check=suite_table_case, label="unit", forms="static"),
     "every_command": Case(check=every_command_case, label="unit", forms="static"),
     "case_names": Case(check=case_names_case, label="unit", forms="static"),
     "quick_start": Case(check=quick_start_case, where="posix", label="docs", forms="static"),

@@ -3,7 +3,7 @@
 flags.
 
 Usage: flags.py --case NAME --source SOURCE_DIR --compiler CXX
-       flags.py --list [--windows]
+       flags.py --list [--windows] [--shared]
 """
 import os
 import stat

@@ -7,9 +7,9 @@ that says what it saw, raises Failure, or raises Skipped. The script exits 0,
 1 or SKIP_STATUS, which CTest counts as a skip. Hung runs are CTest's to end
 (ODDRUN_RUN_TIMEOUT), so nothing here sets a time limit.
 
-The script is the one list of its cases: `SCRIPT --list [--windows]` prints
-the cases for that target, and CMake registers one test for each line it
-prints (tests/CMakeLists.txt), so a case cannot be written and never run.
+The script is the one list of its cases: `SCRIPT --list [--windows]
+[--shared]` prints the cases for that target and form of the library, and
+CMake registers one test for each line it prints (tests/CMakeLists.txt), so a case cannot be written and never run.
 """
 import argparse
 import dataclasses

@@ -4,7 +4,7 @@
 Usage: package.py --case NAME --build BUILD_DIR --source SOURCE_DIR
                   --compiler CXX --version VERSION [--windows]
                   [--emulator COMMAND...]
-       package.py --list [--windows]
+       package.py --list [--windows] [--shared]
 
 Each case's docstring says what it checks; the builds of a caller's
 project against the library are tests/consumer.py's.
