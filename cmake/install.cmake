@@ -10,12 +10,12 @@
 # of a library that links oddrun::oddrun then configures, and what its
 # package lacks is named as oddrun's package, not as a target of oddrun's.
 # Only a shared library, which the caller's programs need, is installed.
-set(oddrun_asked)
-set(oddrun_runtime_asked)
+set(oddrun_unasked)
+set(oddrun_runtime_unasked)
 if(NOT ODDRUN_INSTALL)
-  set(oddrun_asked EXCLUDE_FROM_ALL)
+  set(oddrun_unasked EXCLUDE_FROM_ALL)
   if(NOT BUILD_SHARED_LIBS)
-    set(oddrun_runtime_asked EXCLUDE_FROM_ALL)
+    set(oddrun_runtime_unasked EXCLUDE_FROM_ALL)
   endif()
 endif()
 
@@ -94,18 +94,18 @@ set(ODDRUN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/oddrun)
 file(RELATIVE_PATH oddrun_header_destination "${CMAKE_INSTALL_PREFIX}"
   "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
 install(TARGETS oddrun_lib EXPORT oddrunTargets
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT oddrun_runtime ${oddrun_runtime_asked}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT oddrun_runtime ${oddrun_runtime_asked}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT oddrun_runtime ${oddrun_runtime_unasked}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT oddrun_runtime ${oddrun_runtime_unasked}
     NAMELINK_SKIP
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT oddrun_development ${oddrun_asked}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT oddrun_development ${oddrun_unasked}
   FILE_SET HEADERS DESTINATION ${oddrun_header_destination} COMPONENT oddrun_development
-    ${oddrun_asked}
+    ${oddrun_unasked}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # The link liboddrun.so -> liboddrun.so.<major>, for linking: a development
 # file.
 if(BUILD_SHARED_LIBS AND NOT WIN32)
   install(TARGETS oddrun_lib LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    COMPONENT oddrun_development NAMELINK_ONLY ${oddrun_asked})
+    COMPONENT oddrun_development NAMELINK_ONLY ${oddrun_unasked})
 endif()
 # Each form exports its own targets file, so that a static and a shared
 # install in one prefix, in either order, both stay; oddrunConfig.cmake
@@ -117,14 +117,14 @@ else()
   set(oddrun_form static)
 endif()
 install(EXPORT oddrunTargets NAMESPACE oddrun:: DESTINATION ${ODDRUN_CMAKE_DIR}
-  FILE oddrun-${oddrun_form}-targets.cmake COMPONENT oddrun_development ${oddrun_asked})
+  FILE oddrun-${oddrun_form}-targets.cmake COMPONENT oddrun_development ${oddrun_unasked})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/oddrunConfig.cmake.in
   ${PROJECT_BINARY_DIR}/oddrunConfig.cmake INSTALL_DESTINATION ${ODDRUN_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/oddrunConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/oddrunConfig.cmake
   ${PROJECT_BINARY_DIR}/oddrunConfigVersion.cmake
-  DESTINATION ${ODDRUN_CMAKE_DIR} COMPONENT oddrun_development ${oddrun_asked})
+  DESTINATION ${ODDRUN_CMAKE_DIR} COMPONENT oddrun_development ${oddrun_unasked})
 
 # oddrun.pc, the same file from either form: -loddrun, which the linker
 # takes as the shared library where both forms are installed. A static
@@ -191,4 +191,4 @@ install(CODE "
       TYPE FILE
       FILES \"${PROJECT_BINARY_DIR}/pkgconfig/$<CONFIG>/\${oddrun_pc_where}/\${oddrun_pc}\")
   endforeach()
-" COMPONENT oddrun_development ${oddrun_asked})
+" COMPONENT oddrun_development ${oddrun_unasked})

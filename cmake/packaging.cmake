@@ -261,6 +261,13 @@ else()
   # The runtime package: the shared object, its shlibs file (a program built
   # against it depends on this version or later) and the ldconfig trigger.
   set(CPACK_DEBIAN_ODDRUN_RUNTIME_PACKAGE_NAME ${oddrun_runtime_package})
+  # CPack has no setting for Multi-Arch before CMake 3.31
+  # (CPACK_DEBIAN_PACKAGE_MULTIARCH); the field rides on the line of the
+  # Section, which CPack writes as it is given. The library and the headers
+  # are the same on every architecture, so one liboddrun<major> and one
+  # liboddrun-dev per architecture can be installed side by side. The
+  # package cases read the field back from the packages; the trick can go
+  # once the oldest supported CMake is 3.31.
   set(CPACK_DEBIAN_ODDRUN_RUNTIME_PACKAGE_SECTION "libs\nMulti-Arch: same")
   set(CPACK_DEBIAN_ODDRUN_RUNTIME_PACKAGE_SHLIBDEPS ON)
   # (CPack writes a shlibs file for each package that holds a shared object.)
@@ -271,12 +278,14 @@ else()
   set(CPACK_DEBIAN_ODDRUN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/deb/triggers
     ${PROJECT_SOURCE_DIR}/cmake/deb/postinst ${PROJECT_SOURCE_DIR}/cmake/deb/postrm)
   set(CPACK_DEBIAN_ODDRUN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-  set(CPACK_DEBIAN_ODDRUN_RUNTIME_DESCRIPTION "paced console output functions for C++
-The oddrun library's C++17 functions write a value or a text to standard
+  # The paragraph both library packages' descriptions open with.
+  set(oddrun_library_paragraph "The oddrun library's C++17 functions write a value or a text to standard
 output, pause, then optionally end the line: say writes a text, a 32-bit
 integer, a character or a truth value, and ysay types a text out byte by
 byte over a given time. please returns a fixed text and jiecheng a
-factorial. This package holds the shared library.")
+factorial.")
+  set(CPACK_DEBIAN_ODDRUN_RUNTIME_DESCRIPTION "paced console output functions for C++
+${oddrun_library_paragraph} This package holds the shared library.")
   set(CPACK_DEBIAN_ODDRUN_PROGRAM_DESCRIPTION "paced transcript of numbers on the console
 oddrun writes the numbers 1, 21, 2, 23, and so on up to 15, 49 to
 standard output, one a line, pausing one second after each number before
@@ -285,20 +294,10 @@ arguments. On a terminal each number shows before its pause.")
   set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_PACKAGE_NAME liboddrun-dev)
   set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_PACKAGE_DEPENDS
     "${oddrun_runtime_package} (= ${oddrun_deb_version})")
-  # CPack has no setting for Multi-Arch; the field rides on the line of the
-  # Section, which CPack writes as it is given. The headers are the same on
-  # every architecture, so one liboddrun-dev (and one liboddrun<major>) per
-  # architecture can be installed side by side. package.deb reads the field
-  # back from the packages; the trick can go once the oldest supported CMake
-  # has a Multi-Arch setting of CPack's own.
   set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_PACKAGE_SECTION "libdevel\nMulti-Arch: same")
   set(CPACK_DEBIAN_ODDRUN_DEVELOPMENT_DESCRIPTION
     "paced console output functions for C++ (development files)
-The oddrun library's C++17 functions write a value or a text to standard
-output, pause, then optionally end the line: say writes a text, a 32-bit
-integer, a character or a truth value, and ysay types a text out byte by
-byte over a given time. please returns a fixed text and jiecheng a
-factorial. This package holds the headers, the link to the shared library,
+${oddrun_library_paragraph} This package holds the headers, the link to the shared library,
 a CMake package (find_package(oddrun), target oddrun::oddrun) and
 oddrun.pc.")
 endif()

@@ -12,8 +12,7 @@
 // stdio, another once sync_with_stdio(false) has been called. Other
 // standard libraries keep one buffer for std::cout (libc++'s
 // sync_with_stdio changes nothing).
-#if __has_include( \
-    <ext/stdio_filebuf.h>) && __has_include(<ext/stdio_sync_filebuf.h>)
+#if defined(__GLIBCXX__)
 #include <ext/stdio_filebuf.h>
 #include <ext/stdio_sync_filebuf.h>
 #define ODDRUN_STDIO_BUFFERS 1

@@ -529,11 +529,6 @@ def idle_writes(opts, build):
     return f"idle: {linked} write calls with the library linked, as without it"
 
 
-def installed(prefix):
-    return sorted(os.path.relpath(os.path.join(d, n), prefix)
-                  for d, _, names in os.walk(prefix) for n in names)
-
-
 def subdirectory_builds(opts):
     """The subdirectory fixture: the caller's project (with its copy of the
     checkout) and the caller's build at each standard."""
@@ -591,7 +586,7 @@ def guest_install_case(opts, tmp):
         build = builds[standard]
         prefix = os.path.join(tmp, f"prefix-{standard}")
         step("cmake", "--install", build, "--prefix", prefix)
-        files = installed(prefix)
+        files = harness.installed_files(prefix)
         expected = [os.path.join("bin", os.path.basename(program_file(opts, build, "caller")))]
         if opts.shared:  # the library the caller's program needs to run
             expected += harness.shared_objects("lib", opts.version)
@@ -663,7 +658,7 @@ def installed_library(opts, tmp, build):
     step("cmake", "--build", build)
     prefix = os.path.join(tmp, "asked-prefix")
     step("cmake", "--install", build, "--prefix", prefix)
-    files = installed(prefix)
+    files = harness.installed_files(prefix)
     oddrun_files = sorted(f for f in files if "oddrun" in f)
     wanted = harness.development_files("lib", opts.shared)
     if opts.shared:
