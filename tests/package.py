@@ -320,136 +320,267 @@ def changelog_dates(source):
 
 
 def deb_case(opts, tmp):
-    """A shared build of its own with another maintainer; cpack -G DEB makes
-    oddrun, liboddrun<major> and liboddrun-dev, each with a checksum;
-    lintian --pedantic says nothing beyond the archive-upload tags and the
-    two that CPack leaves; each control file has the package's own synopsis
-    as its Description's first line, and both libraries are Multi-Arch:
-    same; liboddrun<major> holds the shared object with its SONAME
-    liboddrun.so.<major>, a shlibs file that asks for this version or later
-    and the ldconfig trigger; liboddrun-dev depends on exactly this
-    liboddrun<major>, and oddrun on it at this version or a later one, so
-    that the library can be upgraded alone; the program and the library are
-    stripped, without a .comment section; the control files and changelogs
-    name the maintainer, and each changelog entry keeps its own date; each
-    package holds exactly its files.
-    The same workflow with a PATH that lacks dpkg-shlibdeps fails, saying
-    what to install, and makes no package (rather than one without
-    Depends); a static build makes none either, and says why."""
+    """The deb fixture: a shared build of its own with another maintainer,
+    first configured for the default prefix (where cpack -G DEB is
+    refused), then for /usr, where cpack -G DEB makes oddrun,
+    liboddrun<major> and liboddrun-dev, each with a checksum; the refusals
+    of that build with a PATH that lacks dpkg-shlibdeps, and of a static
+    build, are kept for the deb_refused_* cases, and each package is
+    unpacked for the others."""
     need("lintian")
     need("dpkg-shlibdeps")
-    # A build of its own, configured as a user would, with another maintainer:
-    # first for the default prefix, which cpack refuses, then for /usr.
-    build = os.path.join(tmp, "build")
+    folder = harness.fixture_folder(opts, "deb", fresh=True)
+    build = os.path.join(folder, "build")
     step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja", "-DBUILD_SHARED_LIBS=ON",
          "-DCMAKE_BUILD_TYPE=Release", f"-DODDRUN_MAINTAINER={TEST_MAINTAINER}")
     step("cmake", "--build", build)
-    elsewhere = capture("cpack", "-G", "DEB", "-B", os.path.join(tmp, "elsewhere"), cwd=build)
-    said = harness.said(elsewhere)
-    check(elsewhere.returncode != 0 and "-DCMAKE_INSTALL_PREFIX=/usr" in said
-          and not glob.glob(os.path.join(tmp, "elsewhere", "*.deb")),
-          f"configured for /usr/local, cpack -G DEB exited {elsewhere.returncode}: {said[-1000:]}")
-    refusals = ["configured for /usr/local: " + said[said.index("The .deb"):]
-                .split(": configure", 1)[0]]
+    said = {"prefix": refused_packing(build, os.path.join(tmp, "elsewhere"))}
     step("cmake", "-DCMAKE_INSTALL_PREFIX=/usr", build)
     step("cmake", "--build", build)
-    refusals.append(refused_without_shlibdeps(build, tmp))
-    static = capture("cpack", "-G", "DEB", "-B", os.path.join(tmp, "static"), cwd=opts.build)
-    said = harness.said(static)
-    check(static.returncode != 0 and "come from a shared build" in said,
-          f"a static build's cpack -G DEB exited {static.returncode}: {said[-1000:]}")
-    refusals.append("a static build: " + said[said.index("The .deb"):said.index("BUILD_SHARED")])
-    debs = make_packages(build, tmp, "DEB", "*.deb", 3)
-    names = {capture("dpkg-deb", "-f", deb, "Package").stdout.strip(): deb for deb in debs}
-    runtime, major = runtime_package(opts.version), major_of(opts.version)
-    shown, fields = synopses(opts.version), multi_arch(opts.version)
-    check(set(names) == set(shown), f"the packages are {sorted(names)}")
-    dates = changelog_dates(opts.source)
-    arch = capture("dpkg", "--print-architecture").stdout.strip()
-    for name, deb in names.items():
-        check(os.path.basename(deb) == f"{name}_{opts.version}-1_{arch}.deb",
-              f"{name} is packed as {os.path.basename(deb)}")
-    allowed = lintian_tags(*debs)
+    said["shlibdeps"] = refused_without_shlibdeps(build, tmp)
+    said["static"] = refused_packing(opts.build, os.path.join(tmp, "static"))
+    debs = make_packages(build, os.path.join(folder, "debs"), "DEB", "*.deb", 3)
+    packages = {}
+    for deb in debs:
+        name = capture("dpkg-deb", "-f", deb, "Package").stdout.strip()
+        root = os.path.join(folder, "roots", name)
+        os.makedirs(root)
+        check(capture("dpkg-deb", "-x", deb, root).returncode == 0, f"dpkg-deb -x {deb} failed")
+        packages[name] = {"deb": deb, "root": root}
+    with open(os.path.join(folder, "deb.json"), "w") as record:
+        json.dump({"packages": packages, "said": said}, record)
+    return f"{', '.join(os.path.basename(d) for d in debs)}, each with a checksum"
 
-    roots, contents = {}, {}
-    for name, deb in names.items():
-        roots[name] = os.path.join(tmp, name)
-        check(capture("dpkg-deb", "-x", deb, roots[name]).returncode == 0, "dpkg-deb -x failed")
-        contents[name] = [os.path.relpath(f, "usr") for f in installed_files(roots[name])]
-        version = capture("dpkg-deb", "-f", deb, "Version").stdout.strip()
+
+def refused_packing(build, out):
+    """cpack -G DEB in `build` into `out`: its status, what it said and the
+    packages it made, for a case to judge."""
+    result = capture("cpack", "-G", "DEB", "-B", out, cwd=build)
+    return {"status": result.returncode, "said": harness.said(result),
+            "made": glob.glob(os.path.join(out, "*.deb"))}
+
+
+def deb_fixture(opts):
+    """The deb fixture's record: each package's .deb and unpacked root, and
+    the refusals."""
+    with open(os.path.join(harness.fixture_folder(opts, "deb"), "deb.json")) as record:
+        return json.load(record)
+
+
+def deb_field(deb, *fields):
+    """The control fields of `deb`: one field's value alone, or several as
+    "Field: value" lines."""
+    return capture("dpkg-deb", "-f", deb, *fields).stdout
+
+
+def deb_names_case(opts, tmp):
+    """The packages are oddrun, liboddrun<major> and liboddrun-dev, each
+    packed as NAME_VERSION-1_ARCH.deb and at that version."""
+    packages = deb_fixture(opts)["packages"]
+    check(set(packages) == set(synopses(opts.version)), f"the packages are {sorted(packages)}")
+    arch = capture("dpkg", "--print-architecture").stdout.strip()
+    for name, package in packages.items():
+        check(os.path.basename(package["deb"]) == f"{name}_{opts.version}-1_{arch}.deb",
+              f"{name} is packed as {os.path.basename(package['deb'])}")
+        version = deb_field(package["deb"], "Version").strip()
         check(version == f"{opts.version}-1", f"{name} is version {version}, not {opts.version}-1")
-        maintainer = capture("dpkg-deb", "-f", deb, "Maintainer").stdout.strip()
-        control = capture("dpkg-deb", "-f", deb, "Description", "Multi-Arch").stdout
+    return f"{', '.join(sorted(packages))}, at {opts.version}-1 for {arch}"
+
+
+def deb_lintian_case(opts, tmp):
+    """lintian --pedantic says nothing of the packages beyond the
+    archive-upload tags and the two that CPack leaves."""
+    debs = [package["deb"] for package in deb_fixture(opts)["packages"].values()]
+    allowed = lintian_tags(*debs)
+    return f"{', '.join(sorted(os.path.basename(d) for d in debs))}: lintian says only {allowed}"
+
+
+def deb_descriptions_case(opts, tmp):
+    """Each control file has the package's own synopsis as its
+    Description's first line, and its long description does not repeat it."""
+    shown = synopses(opts.version)
+    for name, package in deb_fixture(opts)["packages"].items():
+        control = deb_field(package["deb"], "Package", "Description")
         synopsis = [line for line in control.splitlines()
                     if line.startswith("Description: ")][0].split(": ", 1)[1]
-        check(synopsis == shown[name],
-              f"{name}'s synopsis is {synopsis!r}, not {shown[name]!r}")
+        check(synopsis == shown[name], f"{name}'s synopsis is {synopsis!r}, not {shown[name]!r}")
         check(control.count(shown[name]) == 1,
               f"{name}'s long description repeats its synopsis:\n{control}")
-        multiarch = [line for line in control.splitlines() if line.startswith("Multi-Arch:")]
+    return "each package's own synopsis, once"
+
+
+def deb_multi_arch_case(opts, tmp):
+    """Both library packages are Multi-Arch: same; oddrun has no such field."""
+    fields = multi_arch(opts.version)
+    for name, package in deb_fixture(opts)["packages"].items():
+        multiarch = [line for line in deb_field(package["deb"], "Package", "Multi-Arch").splitlines()
+                     if line.startswith("Multi-Arch:")]
         check(multiarch == fields[name], f"{name} has {multiarch}, not {fields[name]}")
+    return "both libraries Multi-Arch: same, the program none"
+
+
+def changelog_of(package, name):
+    with gzip.open(os.path.join(package["root"], "usr", "share", "doc", name,
+                                "changelog.Debian.gz"), "rt") as changelog:
+        return changelog.read()
+
+
+def trailers_of(text):
+    return [line for line in text.splitlines() if line.startswith(" -- ")]
+
+
+def deb_maintainer_case(opts, tmp):
+    """The control files name the build's maintainer, and so does every
+    entry of each changelog, which begins with this version."""
+    for name, package in deb_fixture(opts)["packages"].items():
+        maintainer = deb_field(package["deb"], "Maintainer").strip()
         check(maintainer == TEST_MAINTAINER, f"{name}'s control file names {maintainer!r}")
-        docs = os.path.join(roots[name], "usr", "share", "doc", name)
-        with gzip.open(os.path.join(docs, "changelog.Debian.gz"), "rt") as changelog:
-            text = changelog.read()
+        text = changelog_of(package, name)
         check(text.startswith(f"oddrun ({opts.version}-1) "),
               f"{name}'s changelog begins {text.splitlines()[0]!r}")
-        trailers = [line for line in text.splitlines() if line.startswith(" -- ")]
-        check(len(trailers) == len(dates)
-              and all(line.startswith(f" -- {maintainer}  ") for line in trailers),
+        trailers = trailers_of(text)
+        check(trailers and all(line.startswith(f" -- {maintainer}  ") for line in trailers),
               f"the changelog's trailers {trailers} do not each name the maintainer "
               f"{maintainer!r}")
+    return f"every control file and changelog entry names {TEST_MAINTAINER}"
+
+
+def deb_changelog_dates_case(opts, tmp):
+    """Each changelog has an entry for each release, each with its own day."""
+    dates = changelog_dates(opts.source)
+    for name, package in deb_fixture(opts)["packages"].items():
         stated = [time.strftime("%Y-%m-%d", time.strptime(line.rsplit("  ", 1)[1],
                                                             "%a, %d %b %Y %H:%M:%S +0000"))
-                  for line in trailers]
-        check(stated == dates, f"the changelog's entries are dated {stated}, not each with "
+                  for line in trailers_of(changelog_of(package, name))]
+        check(stated == dates, f"{name}'s changelog entries are dated {stated}, not each with "
                                f"its own day {dates}")
-        with open(os.path.join(docs, "copyright")) as copyright_file:
-            check("License: Expat" in copyright_file.read(), "the copyright file names no Expat licence")
+    return f"entries dated {', '.join(dates)}"
 
-    check(contents["oddrun"] == PROGRAM_FILES,
-          f"oddrun holds {contents['oddrun']}, expected {PROGRAM_FILES}")
-    libdir = libdir_of(contents["liboddrun-dev"], shared=True)
-    expected_dev = sorted(DOC_DEV_FILES + development_files(libdir, shared=True))
-    check(contents["liboddrun-dev"] == expected_dev,
-          f"liboddrun-dev holds {contents['liboddrun-dev']}, expected {expected_dev}")
-    expected_runtime = sorted(runtime_files(libdir, opts.version))
-    check(contents[runtime] == expected_runtime,
-          f"{runtime} holds {contents[runtime]}, expected {expected_runtime}")
 
+def deb_copyright_case(opts, tmp):
+    """Each package's copyright file names the Expat licence."""
+    for name, package in deb_fixture(opts)["packages"].items():
+        with open(os.path.join(package["root"], "usr", "share", "doc", name,
+                               "copyright")) as copyright_file:
+            check("License: Expat" in copyright_file.read(),
+                  f"{name}'s copyright file names no Expat licence")
+    return "each names the Expat licence"
+
+
+def deb_contents(opts):
+    """Each package's files below usr/, and the library folder."""
+    packages = deb_fixture(opts)["packages"]
+    contents = {name: [os.path.relpath(f, "usr") for f in installed_files(package["root"])]
+                for name, package in packages.items()}
+    return packages, contents, libdir_of(contents["liboddrun-dev"], shared=True)
+
+
+def deb_files_case(opts, tmp):
+    """Each package holds exactly its files: the program and its documents;
+    the shared object and its links; the headers, the link to the library,
+    the CMake package and the pkg-config file."""
+    _, contents, libdir = deb_contents(opts)
+    runtime = runtime_package(opts.version)
+    expected = {"oddrun": PROGRAM_FILES,
+                "liboddrun-dev": sorted(DOC_DEV_FILES + development_files(libdir, shared=True)),
+                runtime: sorted(runtime_files(libdir, opts.version))}
+    for name, files in expected.items():
+        check(contents[name] == files, f"{name} holds {contents[name]}, expected {files}")
+    return f"{runtime} holds {', '.join('/usr/' + f for f in expected[runtime])}"
+
+
+def deb_depends_case(opts, tmp):
+    """liboddrun-dev depends on exactly this liboddrun<major>, and oddrun on
+    it at this version or a later one, so that the library can be upgraded
+    alone."""
+    packages = deb_fixture(opts)["packages"]
+    runtime = runtime_package(opts.version)
     wanted = {"oddrun": f"{runtime} (>= {opts.version}-1)",
               "liboddrun-dev": f"{runtime} (= {opts.version}-1)"}
     for name, dependency in wanted.items():
-        depends = capture("dpkg-deb", "-f", names[name], "Depends").stdout.strip()
+        depends = deb_field(packages[name]["deb"], "Depends").strip()
         check(dependency in depends.split(", "),
               f"{name} depends on {depends!r}, not on {dependency}")
+    return "; ".join(f"{name} on {dependency}" for name, dependency in wanted.items())
+
+
+def deb_shlibs_case(opts, tmp):
+    """liboddrun<major> has a shlibs file that asks for this version or
+    later, and the ldconfig trigger."""
+    runtime, major = runtime_package(opts.version), major_of(opts.version)
     control = os.path.join(tmp, "runtime-control")
-    step("dpkg-deb", "-e", names[runtime], control)
+    step("dpkg-deb", "-e", deb_fixture(opts)["packages"][runtime]["deb"], control)
     with open(os.path.join(control, "shlibs")) as shlibs, \
             open(os.path.join(control, "triggers")) as triggers:
         shlibs_line, trigger = shlibs.read().strip(), triggers.read().strip()
     check(shlibs_line == f"liboddrun {major} {runtime} (>= {opts.version}-1)",
           f"{runtime}'s shlibs file says {shlibs_line!r}")
     check(trigger == "activate-noawait ldconfig", f"{runtime}'s triggers say {trigger!r}")
+    return f"{shlibs_line!r}, {trigger!r}"
 
-    program = os.path.join(roots["oddrun"], "usr", "bin", "oddrun")
-    library = os.path.join(roots[runtime], "usr", libdir, f"liboddrun.so.{opts.version}")
+
+def packaged_elf(opts):
+    """The packaged program and shared object."""
+    packages, _, libdir = deb_contents(opts)
+    runtime = runtime_package(opts.version)
+    return (os.path.join(packages["oddrun"]["root"], "usr", "bin", "oddrun"),
+            os.path.join(packages[runtime]["root"], "usr", libdir,
+                         f"liboddrun.so.{opts.version}"))
+
+
+def deb_run_path_case(opts, tmp):
+    """/usr/bin/oddrun has no run path: the linker finds its library anyway."""
+    program, _ = packaged_elf(opts)
     check(run_path(program) == [], f"/usr/bin/oddrun has the run path {run_path(program)}, "
                                    "where the linker finds its library anyway")
-    for what, path in (("program", program), ("library", library)):
+    return "no run path"
+
+
+def deb_stripped_case(opts, tmp):
+    """The packaged program and library are stripped, without a .comment
+    section."""
+    for what, path in zip(("program", "library"), packaged_elf(opts)):
         sections = capture("readelf", "-W", "-S", path).stdout
         check(".comment" not in sections, f"the packaged {what} has a .comment section")
         check(".symtab" not in sections, f"the packaged {what} is not stripped")
+    return "both stripped, no .comment"
+
+
+def deb_soname_case(opts, tmp):
+    """The packaged shared object's SONAME is liboddrun.so.<major>."""
+    _, library = packaged_elf(opts)
     soname = capture("readelf", "-d", library).stdout
+    major = major_of(opts.version)
     check(f"Library soname: [liboddrun.so.{major}]" in soname,
           f"the library's dynamic section:\n{soname}")
-    with gzip.open(os.path.join(roots["oddrun"], "usr", "share", "man", "man1", "oddrun.1.gz"),
+    return f"SONAME liboddrun.so.{major}"
+
+
+def deb_manpage_case(opts, tmp):
+    """The packaged manual page's header names this version."""
+    root = deb_fixture(opts)["packages"]["oddrun"]["root"]
+    with gzip.open(os.path.join(root, "usr", "share", "man", "man1", "oddrun.1.gz"),
                    "rt") as page:
         header = page.readline()
     check(f'"oddrun {opts.version}"' in header, f"the manual page's header is {header!r}")
-    return (f"{', '.join(os.path.basename(d) for d in debs)}: lintian says only {allowed}; "
-            f"{runtime} holds {', '.join('/usr/' + f for f in expected_runtime)}; "
-            f"{shlibs_line!r}; refused: {'; '.join(refusals)}")
+    return f"header {header.strip()!r}"
+
+
+def refusal_case(kind, says, start, stop, why):
+    """A deb_refused_* case: the fixture's refusal `kind` exited non-zero,
+    made no package and said `says`; its verdict quotes what it said from
+    `start` to `stop`."""
+    def refused(opts, tmp):
+        said = deb_fixture(opts)["said"][kind]
+        check(said["status"] != 0 and says in said["said"] and not said["made"],
+              f"{why}: cpack -G DEB exited {said['status']} and made {said['made']}: "
+              f"{said['said'][-1500:]}")
+        text = said["said"]
+        begin = text.find(start) if start in text else 0
+        end = text.find(stop, begin)
+        return f"{why}: {text[begin:end if end >= 0 else len(text)]}"
+    refused.__doc__ = f"cpack -G DEB {why} fails, saying {says!r}, and makes no package."
+    return refused
 
 
 def zip_case(opts, tmp):
@@ -534,8 +665,8 @@ def zip_case(opts, tmp):
 
 
 def refused_without_shlibdeps(build, tmp):
-    """cpack -G DEB in `build` with a PATH that lacks dpkg-shlibdeps: it
-    fails, saying what to install, and makes no package."""
+    """cpack -G DEB in `build` with a PATH that lacks dpkg-shlibdeps, as
+    refused_packing records it."""
     tools = os.path.join(tmp, "bin")
     os.makedirs(tools)
     for folder in os.environ["PATH"].split(os.pathsep):
@@ -544,12 +675,8 @@ def refused_without_shlibdeps(build, tmp):
                 os.symlink(os.path.join(folder, name), os.path.join(tools, name))
     out = os.path.join(tmp, "without-shlibdeps")
     result = capture("cpack", "-G", "DEB", "-B", out, cwd=build, env=dict(os.environ, PATH=tools))
-    said = harness.said(result)
-    made = glob.glob(os.path.join(out, "*.deb"))
-    check(result.returncode != 0 and "install dpkg-dev" in said and not made,
-          f"cpack without dpkg-shlibdeps exited {result.returncode} and made {made}: "
-          f"{said[-1500:]}")
-    return "without dpkg-shlibdeps: " + said[said.index("The .deb"):said.index("dpkg-dev") + 8]
+    return {"status": result.returncode, "said": harness.said(result),
+            "made": glob.glob(os.path.join(out, "*.deb"))}
 
 
 def configurations_case(opts, tmp):
@@ -960,7 +1087,8 @@ def releases_case(opts, tmp):
     """The next patch release and the next major one, each made in a copy of
     the checkout by CONTRIBUTING.md's release steps (release_copy): each
     configures, builds and passes the package and caller cases that depend
-    on the version (package.deb, with lintian, consumer.package* and
+    on the version (package.deb and its rows, lintian's among them,
+    consumer.package* and
     consumer.pkgconfig), in
     which every name that follows from the version is derived from it: the
     runtime package liboddrun<major>, the SONAME, the version callers ask
@@ -986,13 +1114,13 @@ def releases_case(opts, tmp):
         step("cmake", "--preset", "dev", "-DODDRUN_BENCH=OFF", cwd=checkout)
         step("cmake", "--build", build, "--target", "oddrun", "oddrun_lib", "oddrun_docs")
         tests = step("ctest", "--test-dir", build, "-R",
-                     r"^(package\.deb|consumer\.package.*|consumer\.pkgconfig)$",
+                     r"^(package\.deb.*|consumer\.package.*|consumer\.pkgconfig)$",
                      "--output-on-failure", "-V", "-j", "4")
         ran = re.search(r"(\d+)% tests passed, (\d+) tests failed out of (\d+)", tests.stdout)
         check(ran and ran.group(2) == "0" and int(ran.group(3)) >= 7,
               f"{version}: {tests.stdout[-3000:]}")
-        deb = re.search(r"ok deb: (.*?lintian says only \[[^]]*\])", tests.stdout)
-        check(deb, f"{version}: package.deb said no verdict")
+        deb = re.search(r"ok deb_lintian: (.*?lintian says only \[[^]]*\])", tests.stdout)
+        check(deb, f"{version}: package.deb_lintian said no verdict")
         results.append(f"{version}: {ran.group(3)} cases passed; {deb.group(1)}")
     return f"released on {day}: {'; '.join(results)}"
 
@@ -1008,8 +1136,48 @@ CASES = {
     "manpage": Case(check=manpage_case, where="posix", label="package", forms="static"),
     "manpage_example": Case(check=manpage_example_case, where="posix", label="slow",
                             forms="static"),
-    # Builds the packages' shared library itself.
-    "deb": Case(check=deb_case, where="posix", label="package", forms="static"),
+    # Builds the packages' shared library itself, for the deb_* cases.
+    "deb": Case(check=deb_case, where="posix", label="package", forms="static", setup="deb"),
+    "deb_names": Case(check=deb_names_case, where="posix", label="package", forms="static",
+                      needs="deb"),
+    "deb_lintian": Case(check=deb_lintian_case, where="posix", label="package", forms="static",
+                        needs="deb"),
+    "deb_descriptions": Case(check=deb_descriptions_case, where="posix", label="package", forms="static",
+                             needs="deb"),
+    "deb_multi_arch": Case(check=deb_multi_arch_case, where="posix", label="package", forms="static",
+                           needs="deb"),
+    "deb_maintainer": Case(check=deb_maintainer_case, where="posix", label="package", forms="static",
+                           needs="deb"),
+    "deb_changelog_dates": Case(check=deb_changelog_dates_case, where="posix", label="package", forms="static",
+                                needs="deb"),
+    "deb_copyright": Case(check=deb_copyright_case, where="posix", label="package", forms="static",
+                          needs="deb"),
+    "deb_files": Case(check=deb_files_case, where="posix", label="package", forms="static",
+                      needs="deb"),
+    "deb_depends": Case(check=deb_depends_case, where="posix", label="package", forms="static",
+                        needs="deb"),
+    "deb_shlibs": Case(check=deb_shlibs_case, where="posix", label="package", forms="static",
+                       needs="deb"),
+    "deb_run_path": Case(check=deb_run_path_case, where="posix", label="package", forms="static",
+                         needs="deb"),
+    "deb_stripped": Case(check=deb_stripped_case, where="posix", label="package", forms="static",
+                         needs="deb"),
+    "deb_soname": Case(check=deb_soname_case, where="posix", label="package", forms="static",
+                       needs="deb"),
+    "deb_manpage": Case(check=deb_manpage_case, where="posix", label="package", forms="static",
+                        needs="deb"),
+    "deb_refused_prefix": Case(
+        check=refusal_case("prefix", "-DCMAKE_INSTALL_PREFIX=/usr", "The .deb", ": configure",
+                           "configured for /usr/local"),
+        where="posix", label="package", forms="static", needs="deb"),
+    "deb_refused_shlibdeps": Case(
+        check=refusal_case("shlibdeps", "install dpkg-dev", "The .deb", " (",
+                           "without dpkg-shlibdeps"),
+        where="posix", label="package", forms="static", needs="deb"),
+    "deb_refused_static": Case(
+        check=refusal_case("static", "come from a shared build", "The .deb", "BUILD_SHARED",
+                           "in a static build"),
+        where="posix", label="package", forms="static", needs="deb"),
     "zip": Case(check=zip_case, where="windows", label="package"),
     "configurations": Case(check=configurations_case, where="posix", label="package",
                            forms="static"),
