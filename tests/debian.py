@@ -20,6 +20,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
 import documents
 import harness
@@ -107,7 +108,7 @@ def built(opts, arch=None):
 def control_of(deb, tmp):
     """A package's control members, by name, with its control file's fields
     that follow from the architecture and the binaries taken out."""
-    folder = os.path.join(tmp, "control-" + os.path.basename(deb))
+    folder = tempfile.mkdtemp(prefix="control-", dir=tmp)
     step("dpkg-deb", "-e", deb, folder)
     members = {}
     for name in sorted(os.listdir(folder)):
@@ -120,7 +121,7 @@ def control_of(deb, tmp):
 
 
 def contents(deb, tmp):
-    root = os.path.join(tmp, "files-" + os.path.basename(deb))
+    root = tempfile.mkdtemp(prefix="files-", dir=tmp)
     step("dpkg-deb", "-x", deb, root)
     return root, harness.installed_files(root)
 
@@ -145,61 +146,89 @@ def dependencies(field):
     return [item.split(" ", 1)[0] for item in field.split(", ") if item]
 
 
-def fields_case(opts, tmp):
-    """Each other architecture's packages beside the native ones: the same
-    three package names; each package's Architecture that architecture, and
-    its file name <package>_<version>-1_<arch>.deb with a .sha256 beside it
-    that sha256sum -c accepts; the same files as the native package's, the
-    library under usr/lib/<that architecture's multiarch triplet>/; the
-    same control members, with the same fields (Multi-Arch among them) but
-    Architecture, Installed-Size and Depends; the program and the library
-    ELF files of that architecture's machine (as its C library in the
-    cross compiler's folder is); and the program's and the runtime's
-    Depends naming libc6 and libstdc++6, and only packages of that
+def each_foreign_package(check_one):
+    """A case that checks each other architecture's packages beside the
+    native ones: check_one(opts, tmp, arch, name, deb, native) for each,
+    where `native` maps each native package's name to its .deb; the case
+    first finds the same three package names for that architecture."""
+    def case(opts, tmp):
+        native = built(opts)
+        seen = []
+        for arch, _, _ in foreign_architectures():
+            debs = built(opts, arch)
+            check(sorted(debs) == sorted(native),
+                  f"{arch} made {sorted(debs)}, not {sorted(native)}")
+            for name, deb in debs.items():
+                check_one(opts, tmp, arch, name, deb, native)
+            seen.append(f"{arch}: {', '.join(sorted(os.path.basename(d) for d in debs.values()))}")
+        return f"beside {host_arch()}'s: " + "; ".join(seen)
+    case.__doc__ = check_one.__doc__
+    return case
+
+
+def architecture_of(opts, tmp, arch, name, deb, native):
+    """Each other architecture's package has that Architecture, the file
+    name <package>_<version>-1_<arch>.deb, and a .sha256 beside it that
+    sha256sum -c accepts."""
+    field = capture("dpkg-deb", "-f", deb, "Architecture").stdout.strip()
+    check(field == arch, f"{os.path.basename(deb)} has Architecture: {field}, not {arch}")
+    check(os.path.basename(deb) == f"{name}_{opts.version}-1_{arch}.deb",
+          f"{name} of {arch} is packed as {os.path.basename(deb)}")
+    checked = capture("sha256sum", "-c", os.path.basename(deb) + ".sha256",
+                      cwd=os.path.dirname(deb))
+    check(checked.returncode == 0, f"sha256sum -c {os.path.basename(deb)}.sha256: "
+                                   f"{checked.stdout}{checked.stderr}")
+
+
+def files_of(opts, tmp, arch, name, deb, native):
+    """Each other architecture's package holds the same files as the native
+    one, the library under usr/lib/<that architecture's multiarch
+    triplet>/."""
+    _, files = contents(deb, tmp)
+    native_triplet, triplet = multiarch(host_arch()), multiarch(arch)
+    expected = [f.replace(f"/{native_triplet}/", f"/{triplet}/")
+                for f in contents(native[name], tmp)[1]]
+    check(files == expected, f"{name} of {arch} holds {files}, not {expected}")
+
+
+def control_members_of(opts, tmp, arch, name, deb, native):
+    """Each other architecture's package has the native one's control
+    members, with the same fields (Multi-Arch among them) but Architecture,
+    Installed-Size and Depends."""
+    ours = control_of(deb, tmp)
+    check(ours == control_of(native[name], tmp),
+          f"{name} of {arch} has the control members {ours}, not the native one's")
+
+
+def machine_of(opts, tmp, arch, name, deb, native):
+    """Each ELF file of another architecture's package, the program and the
+    library, is of that architecture's class, byte order and machine, as
+    its C library in the cross compiler's folder is."""
+    root, files = contents(deb, tmp)
+    for path in (os.path.join(root, f) for f in files):
+        if os.path.isfile(path) and not os.path.islink(path):
+            with open(path, "rb") as member:
+                is_elf = member.read(4) == b"\x7fELF"
+            if is_elf:
+                kind, wanted = elf_kind(path), elf_kind(cross_libc(arch))
+                check(kind == wanted, f"{os.path.relpath(path, root)} in {name} of {arch} "
+                                      f"is {kind}, not {wanted}")
+
+
+def depends_of(opts, tmp, arch, name, deb, native):
+    """Another architecture's program and runtime depend on libc6 and
+    libstdc++6, and every package of it only on packages of that
     architecture, as they are installed here with multiarch (never an
     amd64 host's 32-bit lib32 or libc6-i386)."""
-    native = built(opts)
-    native_arch, native_triplet = host_arch(), multiarch(host_arch())
-    native_files = {name: contents(deb, tmp)[1] for name, deb in native.items()}
-    native_control = {name: control_of(deb, tmp) for name, deb in native.items()}
-    seen = []
-    for arch, _, _ in foreign_architectures():
-        debs, triplet = built(opts, arch), multiarch(arch)
-        check(sorted(debs) == sorted(native), f"{arch} made {sorted(debs)}, not {sorted(native)}")
-        folder = os.path.dirname(next(iter(debs.values())))
-        for name, deb in debs.items():
-            field = capture("dpkg-deb", "-f", deb, "Architecture").stdout.strip()
-            check(field == arch, f"{os.path.basename(deb)} has Architecture: {field}, not {arch}")
-            check(os.path.basename(deb) == f"{name}_{opts.version}-1_{arch}.deb",
-                  f"{name} of {arch} is packed as {os.path.basename(deb)}")
-            checked = capture("sha256sum", "-c", os.path.basename(deb) + ".sha256", cwd=folder)
-            check(checked.returncode == 0, f"sha256sum -c {os.path.basename(deb)}.sha256: "
-                                           f"{checked.stdout}{checked.stderr}")
-            root, files = contents(deb, tmp)
-            expected = [f.replace(f"/{native_triplet}/", f"/{triplet}/")
-                        for f in native_files[name]]
-            check(files == expected, f"{name} of {arch} holds {files}, not {expected}")
-            ours = control_of(deb, tmp)
-            check(ours == native_control[name],
-                  f"{name} of {arch} has the control members {ours}, not the native one's")
-            for path in (os.path.join(root, f) for f in files):
-                if os.path.isfile(path) and not os.path.islink(path):
-                    with open(path, "rb") as member:
-                        is_elf = member.read(4) == b"\x7fELF"
-                    if is_elf:
-                        kind, wanted = elf_kind(path), elf_kind(cross_libc(arch))
-                        check(kind == wanted, f"{os.path.relpath(path, root)} in {name} of {arch} "
-                                              f"is {kind}, not {wanted}")
-            depends = dependencies(capture("dpkg-deb", "-f", deb, "Depends").stdout.strip())
-            if name != "liboddrun-dev":
-                check({"libc6", "libstdc++6"} <= set(depends),
-                      f"{name} of {arch} depends on {depends}, not libc6 and libstdc++6")
-            foreign = [d for d in depends if d not in debs and not is_installed(f"{d}:{arch}")]
-            check(not foreign, f"{name} of {arch} depends on {foreign}, which are no packages "
-                               f"of {arch} installed here (dpkg-shlibdeps read another "
-                               "architecture's libraries)")
-        seen.append(f"{arch}: {', '.join(sorted(os.path.basename(d) for d in debs.values()))}")
-    return f"beside {native_arch}'s: " + "; ".join(seen)
+    debs = built(opts, arch)
+    depends = dependencies(capture("dpkg-deb", "-f", deb, "Depends").stdout.strip())
+    if name != "liboddrun-dev":
+        check({"libc6", "libstdc++6"} <= set(depends),
+              f"{name} of {arch} depends on {depends}, not libc6 and libstdc++6")
+    foreign = [d for d in depends if d not in debs and not is_installed(f"{d}:{arch}")]
+    check(not foreign, f"{name} of {arch} depends on {foreign}, which are no packages "
+                       f"of {arch} installed here (dpkg-shlibdeps read another "
+                       "architecture's libraries)")
 
 
 def lintian_case(opts, tmp):
@@ -399,8 +428,16 @@ def foreign_case(arch, emulators):
 CASES = {
     "packages": Case(check=packages_case, where="posix", label="debian", forms="static",
                      setup=PACKAGES),
-    "fields": Case(check=fields_case, where="posix", label="debian", forms="static",
-                   needs=PACKAGES),
+    "architecture": Case(check=each_foreign_package(architecture_of), where="posix", label="debian",
+                         forms="static", needs=PACKAGES),
+    "files": Case(check=each_foreign_package(files_of), where="posix", label="debian",
+                  forms="static", needs=PACKAGES),
+    "control": Case(check=each_foreign_package(control_members_of), where="posix", label="debian",
+                    forms="static", needs=PACKAGES),
+    "machine": Case(check=each_foreign_package(machine_of), where="posix", label="debian",
+                    forms="static", needs=PACKAGES),
+    "depends": Case(check=each_foreign_package(depends_of), where="posix", label="debian",
+                    forms="static", needs=PACKAGES),
     "lintian": Case(check=lintian_case, where="posix", label="debian", forms="static",
                     needs=PACKAGES),
     "refused": Case(check=refused_case, where="posix", label="debian", forms="static",
