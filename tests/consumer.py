@@ -17,6 +17,7 @@ standard library differs from the one an installed archive was made with
 """
 import argparse
 import json
+import glob
 import os
 import re
 import shutil
@@ -264,14 +265,20 @@ def package_versions_refused_case(opts, tmp):
 
 def package_components_case(opts, tmp):
     """find_package's components against a prefix that holds one form: the
-    installed one is found; the other form, a misspelt one and both at once
-    each fail, with a message that names what was asked and says what the
-    prefix holds."""
+    installed one is found, and oddrun_<form>_FOUND says so, with an
+    unknown optional component beside it too; the other form, a misspelt
+    one and both at once each fail, with a message that names what was
+    asked and says what the prefix holds, and its package folder."""
     prefix, project, _ = package_builds(opts)
     form, other = ("shared", "static") if opts.shared else ("static", "shared")
-    holds = f"this prefix holds oddrun's {form} library"
+    package_dir = os.path.dirname(
+        glob.glob(os.path.join(prefix, "**", "oddrunConfig.cmake"), recursive=True)[0])
+    holds = f"this prefix holds oddrun's {form} library ({package_dir})"
+    found = f"caller: forms found: static {'TRUE' if form == 'static' else ''}, " \
+            f"shared {'TRUE' if form == 'shared' else ''}"
     table = [  # components asked, what the message must say ("" = found)
         (form, ""),
+        (f"{form}|Bogus", ""),  # Bogus asked as an optional component
         (other, f"component {other} is not installed; {holds}"),
         (other.capitalize(), f"unknown component {other.capitalize()}: oddrun's components "
                              f"are static and shared, one of them at a time; {holds}"),
@@ -280,14 +287,20 @@ def package_components_case(opts, tmp):
     ]
     seen = []
     for asked, message in table:
-        result, _ = configure_caller(opts, project, os.path.join(tmp, asked.replace(";", "-")),
+        asked, _, optional = asked.partition("|")
+        result, _ = configure_caller(opts, project,
+                                     os.path.join(tmp, (asked + optional).replace(";", "-")),
                                      "17", f"-DCMAKE_PREFIX_PATH={prefix}",
                                      "-DCALLER_VIA=components",
-                                     f"-DCALLER_ODDRUN_COMPONENTS={asked}")
+                                     f"-DCALLER_ODDRUN_COMPONENTS={asked}",
+                                     f"-DCALLER_ODDRUN_OPTIONAL={optional}")
+        also = f" OPTIONAL_COMPONENTS {optional}" if optional else ""
         if not message:
             check(result.returncode == 0,
-                  f"COMPONENTS {asked} was refused: {harness.said(result)[-2000:]}")
-            seen.append(f"{asked}: found")
+                  f"COMPONENTS {asked}{also} was refused: {harness.said(result)[-2000:]}")
+            check(found in result.stdout, f"COMPONENTS {asked}{also}: not {found!r} in "
+                                          f"{harness.said(result)[-2000:]}")
+            seen.append(f"{asked}{also}: found, oddrun_{form}_FOUND set")
             continue
         harness.refused(result, message, f"COMPONENTS {asked}")
         seen.append(f"{asked}: {message.split(';')[0]!r}")
