@@ -194,10 +194,21 @@ def every_command_case(opts, tmp):
 
 Case = harness.Case
 # The families of the project's own tests, as their names begin: each
-# script's (its CASES, registered as <family>.<case>), those tests/ and fuzz/
-# register with add_test, and the GoogleTest suites of tests/*.cc.
-SCRIPT_FAMILIES = ("e2e", "package", "consumer", "docs", "flags", "debian")
+# script's (its CASES, registered as <family>.<case> by oddrun_script_tests
+# in tests/CMakeLists.txt, whose calls name them; script_families), those
+# tests/ and fuzz/ register with add_test, and the GoogleTest suites of
+# tests/*.cc.
 NOT_A_CASE = re.compile(r"\.(py|cc|h|md|txt|cmake|in|json|sh|abi|names|suppr|deb|zip|exe|dll|so|a)$")
+
+
+def script_families(source):
+    """The families tests/CMakeLists.txt registers a script's cases under:
+    the PREFIX of each oddrun_script_tests call, which is the script's
+    module name."""
+    with open(os.path.join(source, "tests", "CMakeLists.txt")) as text:
+        found = re.findall(r"^\s*oddrun_script_tests\(\S+ (\w+) ", text.read(), re.M)
+    check(found, "tests/CMakeLists.txt registers no script's cases")
+    return sorted(set(found))
 
 
 def registered_cases(source):
@@ -205,7 +216,7 @@ def registered_cases(source):
     of patterns (a name that CMake builds from a variable)."""
     names, patterns = set(), []
     sys.path.insert(0, HERE)
-    for family in SCRIPT_FAMILIES:
+    for family in script_families(source):
         module = __import__(family)
         names |= {f"{family}.{case}" for case in module.CASES}
     for lists in ("tests/CMakeLists.txt", "fuzz/CMakeLists.txt"):
@@ -258,7 +269,7 @@ def case_names_case(opts, tmp):
     Suite.Case) is one that some build registers, so that no rule points to
     a case that no longer checks it."""
     names, patterns, suites = registered_cases(opts.source)
-    families = set(SCRIPT_FAMILIES) | {name.split(".")[0] for name in names} - suites
+    families = set(script_families(opts.source)) | {name.split(".")[0] for name in names} - suites
     mention = re.compile(r"(?<![\w/.-])((?:" + "|".join(sorted(map(re.escape, families | suites)))
                          + r")\.[A-Za-z_][A-Za-z0-9_]*)(?![\w(])")
     unknown, seen = [], 0
