@@ -7,11 +7,14 @@ Usage: abi_table.py CXX
 Each row builds a library with CXX and runs abi.py on it as the build does,
 expecting its exit status and a word of what it says: the same library
 passes; one with a function removed fails; one with a function added
-fails, giving the command that renews the record; one with another SONAME
+fails, giving the command that renews the record, which, run as given (on
+a copy of the record), leaves the library as it was and renews the record
+so that the check then passes; one with another SONAME
 passes and says to renew the record; and a missing suppressions file fails
 as an error of abidiff's, not as a break.
 """
 import os
+import shutil
 import sys
 import tempfile
 
@@ -66,7 +69,29 @@ def main():
                   f"{'says' if word in said else 'does not say'} {word!r}")
             if not ok:
                 print("    " + said.strip().replace("\n", "\n    "))
+            elif word.startswith("abidw "):
+                failed += not renews(said, record, library, given)
     return 1 if failed else 0
+
+
+def renews(said, record, library, suppressions):
+    """Runs the renewing command abi.py gave, on a copy of the record: the
+    library stays as it was, and the check then passes against the copy."""
+    command = next(line.strip() for line in said.splitlines()
+                   if line.strip().startswith("abidw "))
+    copy = record + ".renewed"
+    shutil.copyfile(record, copy)
+    with open(library, "rb") as built:
+        before = built.read()
+    harness.capture("sh", "-c", command.replace(record, copy))
+    with open(library, "rb") as built:
+        kept = built.read() == before
+    after = harness.capture(sys.executable, ABI, copy, library, suppressions)
+    ok = kept and after.returncode == 0
+    print(f"{'ok  ' if ok else 'FAIL'} its renewing command {command!r}: "
+          f"{'leaves the library' if kept else 'changed the library'}, and the check then "
+          f"exits {after.returncode}")
+    return ok
 
 
 if __name__ == "__main__":
