@@ -161,6 +161,10 @@ anywhere.]])
 oddrun.exe is linked statically with parts of the mingw-w64 runtime, and
 with the GCC runtime libraries (libgcc, libgcc_eh and libstdc++).]])
   endif()
+  # The documents' titles, each underlined at its length.
+  set(ODDRUN_README_TITLE "oddrun ${PROJECT_VERSION} for Windows x86-64")
+  string(LENGTH "${ODDRUN_README_TITLE}" underline)
+  string(REPEAT "=" ${underline} ODDRUN_README_UNDERLINE)
   string(LENGTH "Third-party notices for ${ODDRUN_WINDOWS_PROGRAMS}" underline)
   string(REPEAT "=" ${underline} ODDRUN_WINDOWS_UNDERLINE)
   # (configure_file's NEWLINE_STYLE ends the lines it reads, not those of

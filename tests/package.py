@@ -863,10 +863,18 @@ WINDOWS_DOCUMENTS = {
 
 def check_windows_documents(folder, shared):
     """The README.txt and notices in `folder` describe the form they come
-    with, and not the other."""
+    with, and not the other; each title is underlined at its own length,
+    and no placeholder of the build's is left in them."""
     for name, said in WINDOWS_DOCUMENTS[shared].items():
         with open(os.path.join(folder, name), encoding="utf-8") as document:
-            text = " ".join(document.read().split())
+            lines = document.read().splitlines()
+        for title, under in zip(lines, lines[1:]):
+            if re.fullmatch(r"=+", under):
+                check(len(under) == len(title), f"{name}: the title {title!r} is underlined "
+                                                f"with {len(under)} '=', not {len(title)}")
+        text = " ".join(" ".join(lines).split())
+        left = re.findall(r"@[A-Z_]+@", text)
+        check(not left, f"{name} still holds the placeholders {left}")
         check(said in text, f"a {'shared' if shared else 'static'} build's {name} does not say "
                             f"{said!r}")
         other = WINDOWS_DOCUMENTS[not shared][name]
