@@ -886,7 +886,8 @@ def windows_prefix_case(opts, tmp):
     """cmake --install of the Windows build into a prefix (a mingw sysroot,
     say): bin/oddrun.exe, the headers in include/, the library in lib/ and
     the documents in share/doc/oddrun/, nothing at its top; a shared build's
-    oddrun.dll in bin/, with the C++ runtime's DLLs that the two import.
+    oddrun.dll in bin/, with the C++ runtime's DLLs that the two import,
+    every one that oddrun.dll imports imported by oddrun.exe too.
     Every program in bin/ imports no DLL but the system's and those beside
     it; oddrun.exe exports nothing, and the installed oddrun.exe writes the
     transcript under Wine with no WINEPATH. README.txt and the notices say what the program needs and
@@ -908,6 +909,14 @@ def windows_prefix_case(opts, tmp):
         check(not lacking, f"{program} imports {sorted(lacking)}, which bin/ lacks")
     exported = harness.dll_exports(os.path.join(prefix, "bin", "oddrun.exe"))
     check(not exported, f"oddrun.exe exports {exported}")
+    if opts.shared:
+        # One C++ runtime in the process: the program's is oddrun.dll's, not
+        # a copy of its own linked in.
+        shared_runtime = imported_dlls(os.path.join(prefix, "bin", "oddrun.dll")) - SYSTEM_DLLS
+        own = shared_runtime - imported_dlls(os.path.join(prefix, "bin", "oddrun.exe"))
+        check(shared_runtime and not own,
+              f"oddrun.exe does not import {sorted(own)}, which oddrun.dll imports: it carries "
+              "a C++ runtime of its own")
     e2e = capture(sys.executable, os.path.join(HERE, "e2e.py"), "--windows", "--case", "pipe",
                   "--", *harness.as_a_user_runs(opts.emulator),
                   os.path.join(prefix, "bin", "oddrun.exe"), env=harness.as_a_user(), cwd=tmp)
