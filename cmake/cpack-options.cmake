@@ -48,21 +48,31 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   # beside the others only from its own folder.
   set(arch)
   set(arch_triplet)
-  if(CPACK_ODDRUN_FULL_LIBDIR MATCHES "^${CPACK_PACKAGING_INSTALL_PREFIX}/lib/([^/]+)$")
+  set(wrong)
+  if(NOT CPACK_ODDRUN_FULL_LIBDIR MATCHES "^${CPACK_PACKAGING_INSTALL_PREFIX}/lib/([^/]+)$")
+    set(wrong "which is not a folder inside ${CPACK_PACKAGING_INSTALL_PREFIX}/lib/")
+  else()
     set(triplet ${CMAKE_MATCH_1})
     execute_process(COMMAND dpkg-architecture -f -t ${triplet} -qDEB_HOST_ARCH
       OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(arch)
+      execute_process(COMMAND dpkg-architecture -f -a ${arch} -qDEB_HOST_MULTIARCH
+        OUTPUT_VARIABLE arch_triplet OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+    if(NOT arch)
+      set(wrong "and ${triplet} names no Debian architecture that dpkg-architecture knows")
+    elseif(NOT arch_triplet STREQUAL triplet)
+      set(wrong "and ${triplet} is a GNU name of ${arch}, whose multiarch folder is "
+        "${CPACK_PACKAGING_INSTALL_PREFIX}/lib/${arch_triplet}")
+      string(CONCAT wrong ${wrong})
+    endif()
   endif()
-  if(arch)
-    execute_process(COMMAND dpkg-architecture -f -a ${arch} -qDEB_HOST_MULTIARCH
-      OUTPUT_VARIABLE arch_triplet OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  endif()
-  if(NOT arch OR NOT arch_triplet STREQUAL triplet)
+  if(wrong)
     message(FATAL_ERROR "The .deb packages hold the library in the multiarch folder of their "
       "architecture, ${CPACK_PACKAGING_INSTALL_PREFIX}/lib/<triplet>, and this build puts it in "
-      "${CPACK_ODDRUN_FULL_LIBDIR}, which names no Debian architecture that "
-      "dpkg-architecture knows: configure with the default CMAKE_INSTALL_LIBDIR and a "
-      "compiler for a Debian architecture, as the presets deb and deb-<architecture> do.")
+      "${CPACK_ODDRUN_FULL_LIBDIR}, ${wrong}: configure with the default "
+      "CMAKE_INSTALL_LIBDIR and a compiler for a Debian architecture, as the presets deb and "
+      "deb-<architecture> do.")
   endif()
   # dpkg-shlibdeps reads the Depends from that architecture's own shared
   # libraries and their packages' symbols files, as in Debian's cross

@@ -244,9 +244,12 @@ def lintian_case(opts, tmp):
 
 def refused_case(opts, tmp):
     """cpack -G DEB stops, says why and makes no package where it cannot
-    make a right one: in a native build whose library folder names no
-    Debian architecture (-DCMAKE_INSTALL_LIBDIR=lib), or another
-    architecture than its binaries' machine (lib/<another's triplet>), and
+    make a right one: in a native build whose library folder is no folder
+    of /usr/lib/ (lib itself, or one outside the prefix whose last part is
+    the host's triplet), whose folder names no Debian architecture, or
+    names one by a GNU triplet that is not its multiarch name (each said
+    so), or names another architecture than its binaries' machine
+    (lib/<another's triplet>), and
     in another architecture's build when that architecture's own libc6 and
     libstdc++6 are not installed (dpkg-shlibdeps would read the host's
     biarch ones, or none)."""
@@ -254,6 +257,9 @@ def refused_case(opts, tmp):
     # A native build, configured and built for each library folder as a
     # user would before packing.
     build, elsewhere = os.path.join(tmp, "build"), f"-DCMAKE_INSTALL_LIBDIR=lib/{multiarch(arch)}"
+    native = multiarch(host_arch())
+    # A GNU triplet of an architecture that is not its multiarch name.
+    gnu_arch, gnu = "i386", "i686-linux-gnu"
     step("cmake", "-S", opts.source, "--preset", "deb", "-B", build)
     # dpkg-query as if that architecture's runtime were not installed.
     tools = os.path.join(tmp, "bin")
@@ -265,7 +271,14 @@ def refused_case(opts, tmp):
     without = dict(os.environ, PATH=tools + os.pathsep + os.environ["PATH"])
     ways = [
         (elsewhere, build, None, f"is not an ELF file of {arch}'s machine"),
-        ("-DCMAKE_INSTALL_LIBDIR=lib", build, None, "which names no Debian architecture"),
+        ("-DCMAKE_INSTALL_LIBDIR=lib", build, None, "/usr/lib, which is not a folder inside /usr/lib/"),
+        (f"-DCMAKE_INSTALL_LIBDIR=/opt/lib/{native}", build, None,
+         f"/opt/lib/{native}, which is not a folder inside /usr/lib/"),
+        ("-DCMAKE_INSTALL_LIBDIR=lib/oddrun-os", build, None,
+         "oddrun-os names no Debian architecture that dpkg-architecture knows"),
+        (f"-DCMAKE_INSTALL_LIBDIR=lib/{gnu}", build, None,
+         f"{gnu} is a GNU name of {gnu_arch}, whose multiarch folder is "
+         f"/usr/lib/{multiarch(gnu_arch)}"),
         (f"{arch}'s build without libc6:{arch}",
          os.path.join(harness.fixture_folder(opts, PACKAGES), "oddrun", "build", f"deb-{arch}"),
          without, f"apt-get install libc6:{arch} libstdc++6:{arch}"),
