@@ -353,11 +353,14 @@ def oddrun_mangled(opts):
 
 def hidden_case(opts, tmp):
     """A shared library of the caller's (tests/caller/hidden.cc) built
-    against a fresh install with pkg-config's flags offers its own function
+    against a fresh install with pkg-config's flags offers its own functions
     and none of oddrun's: a static archive's names stay hidden in it, and a
     shared oddrun's stay in liboddrun (oddrun.dll). On ELF it is built with
     -fvisibility=hidden; on Windows with a __declspec(dllexport) of its own,
-    and without one, when the linker exports every global name."""
+    and without one, when the linker exports every global name: then also
+    the instances of oddrun's header templates that the caller's own code
+    made (say for a char array), which are the caller's, as api.h says,
+    and only those."""
     need("pkg-config")
     prefix = install_development(opts, tmp)
     env = harness.pkg_config_env(prefix)
@@ -376,14 +379,28 @@ def hidden_case(opts, tmp):
             exported = harness.dll_exports(library)
             ours = oddrun_mangled(opts)
             offered = [name for name in exported if ours.match(name)]
+            shown = dict(zip(offered, step("c++filt", *offered).stdout.splitlines()))
         else:
             exported = exported_names(library)
             offered = [name for name in exported if ODDRUN_NAMES.match(name)]
+            shown = {name: name for name in offered}
+        # A template's instance: the name has template arguments before its
+        # parameters, as "void say<char [2], 0>(char const (&) [2], ...)".
+        instances = [name for name in offered if "<" in shown[name].split("(", 1)[0]]
         name = os.path.basename(library)
-        check(any("caller_hidden_count" in entry for entry in exported),
-              f"{name} ({how}) does not offer its own function: {exported}")
-        check(not offered, f"{name} ({how}) offers oddrun's {offered}")
-        seen.append(f"{how}: {', '.join(n for n in exported if 'caller_' in n)} alone")
+        for own in ("caller_hidden_count", "caller_hidden_say"):
+            check(any(own in entry for entry in exported),
+                  f"{name} ({how}) does not offer its own {own}: {exported}")
+        library_names = [n for n in offered if n not in instances]
+        check(not library_names, f"{name} ({how}) offers oddrun's {library_names}")
+        exports_all = how == "without dllexport"
+        check(bool(instances) == exports_all,
+              f"{name} ({how}) offers the header templates' instances {instances}"
+              if instances else f"{name} ({how}) offers no instance of say's template, "
+                                "which its own code made")
+        seen.append(f"{how}: {', '.join(n for n in exported if 'caller_' in n)}"
+                    + (f" and its own instances {[shown[n] for n in instances]}"
+                       if instances else " alone"))
     return "; ".join(seen)
 
 

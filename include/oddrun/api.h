@@ -11,7 +11,12 @@
 // caller defines nothing, whether it links the static or the shared
 // library: a DLL's functions are reached through its import library, and
 // a shared object's by their default visibility, which the caller's
-// -fvisibility does not change on a declaration.
+// -fvisibility does not change on a declaration. What a caller
+// instantiates of the headers' templates (say and ysay for a string
+// literal or another text type, and oddrun::detail's helper they call) is
+// compiled into the caller's own object and is the caller's: a DLL that
+// leaves exports to the linker exports those instances with its own
+// names.
 #ifndef ODDRUN_API_H_
 #define ODDRUN_API_H_
 
