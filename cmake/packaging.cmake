@@ -283,7 +283,8 @@ else()
     ${PROJECT_SOURCE_DIR}/cmake/deb/postinst ${PROJECT_SOURCE_DIR}/cmake/deb/postrm)
   set(CPACK_DEBIAN_ODDRUN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   # The paragraph both library packages' descriptions open with.
-  set(oddrun_library_paragraph "The oddrun library's C++17 functions write a value or a text to standard
+  set(oddrun_library_paragraph
+"The oddrun library's C++17 functions write a value or a text to standard
 output, pause, then optionally end the line: say writes a text, a 32-bit
 integer, a character or a truth value, and ysay types a text out byte by
 byte over a given time. please returns a fixed text and jiecheng a

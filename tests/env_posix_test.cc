@@ -197,16 +197,16 @@ TEST(PauseFor, EndsAtTheFirstReadingPastItsDeadline) {
 // really slept would block once per call.
 TEST(SleepMs, ZeroDoesNotBlock) {
   SKIP_WITHOUT_THREAD_COUNTS();
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto give_up =
+      std::chrono::steady_clock::now() + std::chrono::seconds(5);
   const long before = voluntary_switches();
   long calls = 0;
   for (; calls < 1000 && std::chrono::steady_clock::now() < give_up; ++calls) {
     sleep_ms(0);
   }
   const long blocked = voluntary_switches() - before;
-  EXPECT_LT(blocked * 2, calls)
-      << "a sleep of 0 blocked the thread " << blocked << " times in "
-      << calls << " calls";
+  EXPECT_LT(blocked * 2, calls) << "a sleep of 0 blocked the thread " << blocked
+                                << " times in " << calls << " calls";
 }
 
 TEST(SleepMs, LastsAtLeastTheCount) {
@@ -263,8 +263,8 @@ TEST(SleepMs, PastASecondSleepsRatherThanSpins) {
   const std::int64_t awake = thread_cpu_ns() - cpu_before;
   EXPECT_GE(voluntary_switches() - before, 1)
       << "a 1500 ms pause never blocked the thread";
-  EXPECT_LT(awake, 50000000) << "a 1500 ms pause spent " << awake
-                             << " ns on the processor";
+  EXPECT_LT(awake, 50000000)
+      << "a 1500 ms pause spent " << awake << " ns on the processor";
 }
 
 // The count this file relies on sees sleeps. (Not one per pause: a thread
