@@ -46,17 +46,23 @@ std::ostream& out() {
   return named_stream();
 }
 
-// Puts errno back as the caller left it when a call ends: the writes and the
-// platform's calls may set it, and a call promises to leave it alone.
-class ErrnoKept {
+// Puts errno, and Windows' last-error value, back as the caller left them
+// when a call ends: the writes and the platform's calls may set them (the C
+// runtime's first write on Windows, say), and a call promises to leave them
+// alone.
+class ErrorsKept {
  public:
-  ErrnoKept() = default;
-  ~ErrnoKept() { errno = saved_; }
-  ErrnoKept(const ErrnoKept&) = delete;
-  ErrnoKept& operator=(const ErrnoKept&) = delete;
+  ErrorsKept() = default;
+  ~ErrorsKept() {
+    oddrun::platform::set_last_error(last_error_);
+    errno = saved_;
+  }
+  ErrorsKept(const ErrorsKept&) = delete;
+  ErrorsKept& operator=(const ErrorsKept&) = delete;
 
  private:
   int saved_ = errno;
+  std::uint32_t last_error_ = oddrun::platform::last_error();
 };
 
 // Writes exactly `bytes`, unformatted, and clears a pending field width as a
@@ -160,13 +166,13 @@ void pause_then_end(double pause, bool line_end) {
 // The text arrives as a copy of the caller's, by design.
 // cppcheck-suppress passedByValue
 void say(std::string text, double pause, bool line_end) {
-  const ErrnoKept kept;
+  const ErrorsKept kept;
   write(text);
   pause_then_end(pause, line_end);
 }
 
 void say(std::int32_t value, double pause, bool line_end) {
-  const ErrnoKept kept;
+  const ErrorsKept kept;
   // A sign and ten digits: enough for every 32-bit value, so it cannot fail.
   std::array<char, std::numeric_limits<std::int32_t>::digits10 + 2> digits{};
   const std::to_chars_result written =
@@ -177,20 +183,20 @@ void say(std::int32_t value, double pause, bool line_end) {
 }
 
 void say(char value, double pause, bool line_end) {
-  const ErrnoKept kept;
+  const ErrorsKept kept;
   write(std::string_view(&value, 1));
   pause_then_end(pause, line_end);
 }
 
 void say(bool value, double pause, bool line_end) {
-  const ErrnoKept kept;
+  const ErrorsKept kept;
   write(value ? "True" : "False");
   pause_then_end(pause, line_end);
 }
 
 // cppcheck-suppress passedByValue
 void ysay(std::string text, double pause, bool line_end) {
-  const ErrnoKept kept;
+  const ErrorsKept kept;
   if (text.empty()) {
     write({});  // clears a pending width, as every form does
   } else {

@@ -23,6 +23,12 @@ void sleep_ms(std::uint32_t ms);
 // when), as platform/push.h carries it out.
 void show_before_pause(std::ostream& out);
 
+// The calling thread's last-error value (GetLastError) on Windows, which
+// every call of the library leaves as it found it, as it leaves errno; on
+// POSIX, which has none, 0, and setting it does nothing.
+std::uint32_t last_error();
+void set_last_error(std::uint32_t value);
+
 // Makes a write to a pipe whose reader has gone fail instead of ending the
 // process: ignores SIGPIPE on POSIX, and does nothing on Windows, where such
 // a write only fails. Process-wide, so the program calls it for itself; the

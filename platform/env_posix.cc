@@ -55,6 +55,10 @@ void show_before_pause(std::ostream& out) {
   push_to_terminal(out, isatty(STDOUT_FILENO) == 1);
 }
 
+std::uint32_t last_error() { return 0; }
+
+void set_last_error(std::uint32_t /*value*/) {}
+
 void ignore_broken_pipe() { static_cast<void>(std::signal(SIGPIPE, SIG_IGN)); }
 
 }  // namespace oddrun::platform

@@ -25,7 +25,8 @@ PROCESS_POWER_THROTTLING_STATE throttling_state = {
 // From Windows 11 on, a process that is occluded, minimised or otherwise out
 // of sight may have its timer resolution requests ignored; this call asks
 // Windows to honour them always. Looked up at run time, since older Windows
-// lacks it; a failure changes nothing, and is not reported.
+// lacks it; a failure is not reported, and sleep_ms puts back the
+// last-error value it sets.
 void keep_timer_resolution_in_background() {
   static const bool asked = [] {
     const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
@@ -52,17 +53,26 @@ void keep_timer_resolution_in_background() {
 // which would make every pause up to a tick late. Each non-zero sleep asks
 // for a 1 ms tick for as long as it lasts and gives the request back after;
 // since Windows 10 version 2004 the request affects only this process. A
-// sleep of 0 is a bare yield and asks for nothing.
+// sleep of 0 is a bare yield and asks for nothing. Either leaves the
+// thread's last-error value as it found it, as the POSIX sleep leaves
+// errno: the calls it makes may set it (SetProcessInformation fails where
+// the process information class is unknown, Wine's among them).
 void sleep_ms(std::uint32_t ms) {
+  const DWORD last_error = GetLastError();
   if (ms == 0) {
     Sleep(0);
-    return;
+  } else {
+    keep_timer_resolution_in_background();
+    timeBeginPeriod(1);
+    Sleep(ms);
+    timeEndPeriod(1);
   }
-  keep_timer_resolution_in_background();
-  timeBeginPeriod(1);
-  Sleep(ms);
-  timeEndPeriod(1);
+  SetLastError(last_error);
 }
+
+std::uint32_t last_error() { return GetLastError(); }
+
+void set_last_error(std::uint32_t value) { SetLastError(value); }
 
 // Windows has no SIGPIPE: a write to a pipe whose reader has gone fails.
 void ignore_broken_pipe() {}

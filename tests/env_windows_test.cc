@@ -4,6 +4,7 @@
 // timer request, which waits for no tick. Here only what the clock shows
 // whatever the load: a lower bound.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <cstdint>
@@ -23,6 +24,18 @@ TEST(SleepMs, LastsAtLeastTheCountLessATick) {
     const auto start = Clock::now();
     sleep_ms(ms);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(ms - 1)) << ms;
+  }
+}
+
+// Every pause leaves the thread's last-error value as it found it, the
+// first of 1 ms or more (whose SetProcessInformation fails under Wine)
+// among them, as a pause leaves errno on POSIX.
+TEST(SleepMs, LeavesTheLastErrorAsItFoundIt) {
+  constexpr DWORD kMarker = ERROR_FILE_EXISTS;
+  for (const std::uint32_t ms : {0U, 1U, 2U}) {
+    SetLastError(kMarker);
+    sleep_ms(ms);
+    EXPECT_EQ(GetLastError(), kMarker) << ms << " ms";
   }
 }
 

@@ -51,6 +51,10 @@ void oddrun::platform::sleep_ms(std::uint32_t ms) {
   }
 }
 
+// No last-error value here, as on POSIX.
+std::uint32_t oddrun::platform::last_error() { return 0; }
+void oddrun::platform::set_last_error(std::uint32_t /*value*/) {}
+
 // The program's own SIGPIPE set-up changes nothing here.
 void oddrun::platform::ignore_broken_pipe() {}
 
