@@ -759,6 +759,41 @@ def configurations_case(opts, tmp):
             f"{', '.join(found)}")
 
 
+def optimised_configurations_case(opts, tmp):
+    """With a Debug install and one optimised install of another build type
+    in one prefix (no Release beside them but the Release row's), a CMake
+    caller built as Debug links the Debug archive, and one built as
+    Release, RelWithDebInfo, MinSizeRel or with no build type the optimised
+    one: Release first, then RelWithDebInfo, then MinSizeRel."""
+    build = os.path.join(tmp, "build")
+    step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja Multi-Config",
+         f"-DCMAKE_CXX_COMPILER={opts.compiler}",
+         "-DCMAKE_CONFIGURATION_TYPES=Debug;Release;RelWithDebInfo;MinSizeRel")
+    project = os.path.join(tmp, "caller")
+    shutil.copytree(os.path.join(HERE, "caller"), project)
+    seen = []
+    for optimised in ("Release", "RelWithDebInfo", "MinSizeRel"):
+        prefix = os.path.join(tmp, f"prefix-{optimised}")
+        for config in ("Debug", optimised):
+            step("cmake", "--build", build, "--config", config)
+            step("cmake", "--install", build, "--config", config, "--prefix", prefix,
+                 "--component", "oddrun_development")
+        picked = []
+        for build_type in ("Debug", "Release", "RelWithDebInfo", "MinSizeRel", ""):
+            caller = os.path.join(tmp, f"caller-{optimised}-{build_type or 'none'}")
+            step("cmake", "-S", project, "-B", caller, "-G", "Ninja",
+                 f"-DCMAKE_CXX_COMPILER={opts.compiler}", f"-DCMAKE_BUILD_TYPE={build_type}",
+                 f"-DCMAKE_PREFIX_PATH={prefix}")
+            commands = step("ninja", "-C", caller, "-t", "commands", "app").stdout
+            took = sorted(set(re.findall(r"liboddrund?\.a", commands)))
+            wanted = ["liboddrund.a" if build_type == "Debug" else "liboddrun.a"]
+            check(took == wanted, f"with Debug and {optimised} installed, a caller built as "
+                                  f"{build_type or 'no build type'} links {took}, not {wanted}")
+            picked.append(f"{build_type or 'none'} {took[0]}")
+        seen.append(f"Debug and {optimised}: {', '.join(picked)}")
+    return "; ".join(seen)
+
+
 def changelog_case(opts, tmp):
     """Copies of the checkout whose changelog is wrong one way each (a table):
     an entry on top for another version than project(VERSION)'s, a second
@@ -1198,6 +1233,8 @@ CASES = {
     "zip": Case(check=zip_case, where="windows", label="package"),
     "configurations": Case(check=configurations_case, where="posix", label="package",
                            forms="static"),
+    "optimised_configurations": Case(check=optimised_configurations_case, where="posix",
+                                     label="package", forms="static"),
     "changelog": Case(check=changelog_case, where="posix", label="package", forms="static"),
     "test_presets": Case(check=test_presets_case, where="posix", label="package",
                          forms="static"),
