@@ -6,11 +6,11 @@ Usage: abi.py RECORD LIBRARY SUPPRESSIONS
 abidw describes LIBRARY (its SONAME and the symbols it exports); abidiff
 compares that with RECORD (doc/liboddrun.abi). A symbol removed, or one
 whose signature changed, is an incompatible change: with the same SONAME
-the check fails. A new SONAME passes, saying that the record is to be
-renewed (CONTRIBUTING.md, Releasing). Any other difference, added
-functions included, fails until the record is renewed, so that what a
-release adds is kept from then on; the message gives the command that
-renews it. An error of abidiff's own (a missing file, say) fails as an
+the check fails. A SONAME the record does not describe (a new major
+version's) fails too, until the record is renewed for it (CONTRIBUTING.md,
+Releasing). Any other difference, added functions included, fails until
+the record is renewed, so that what a release adds is kept from then on.
+Each message gives the command that renews the record. An error of abidiff's own (a missing file, say) fails as an
 error of the check, not as a break. SUPPRESSIONS names what abidiff leaves
 out. The record is of one architecture's build
 (x86-64's); a library of another is not compared, and the check says so
@@ -49,15 +49,16 @@ def main():
     if recorded_arch != arch:
         print(f"skipped: {record} records a {recorded_arch} build; {library} is {arch}")
         return 77
+    renew = ("abidw --no-corpus-path --no-comp-dir-path --no-show-locs "
+             f"{library} > {record}")
     if before != now:
-        print(f"ok the SONAME is now {now}, not {before}: renew {record} for it")
-        return 0
+        print(f"FAIL the SONAME is now {now}, and {record} describes {before}: renew the "
+              f"record for the new major version:\n    {renew}")
+        return 1
     with tempfile.NamedTemporaryFile("w", suffix=".abi") as described:
         described.write(current)
         described.flush()
         diff = harness.capture("abidiff", "--suppressions", suppressions, record, described.name)
-    renew = ("abidw --no-corpus-path --no-comp-dir-path --no-show-locs "
-             f"{library} > {record}")
     if diff.returncode & ERROR:
         print(f"FAIL abidiff could not compare {library} with {record} "
               f"(abidiff exit {diff.returncode}):")

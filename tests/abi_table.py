@@ -9,8 +9,8 @@ expecting its exit status and a word of what it says: the same library
 passes; one with a function removed fails; one with a function added
 fails, giving the command that renews the record, which, run as given (on
 a copy of the record), leaves the library as it was and renews the record
-so that the check then passes; one with another SONAME
-passes and says to renew the record; and a missing suppressions file fails
+so that the check then passes; one with another SONAME, a function
+removed, fails the same way, with the same command; and a missing suppressions file fails
 as an error of abidiff's, not as a break.
 """
 import os
@@ -31,7 +31,7 @@ ROWS = [
     ("a function added", BASE + "int added(int x) { return x - 1; }\n", "libtable.so.1", True, 1,
      "abidw --no-corpus-path --no-comp-dir-path --no-show-locs "),
     ("another SONAME, a function removed", "int kept(int x) { return x + 1; }\n",
-     "libtable.so.2", True, 0, "renew"),
+     "libtable.so.2", True, 1, "abidw --no-corpus-path --no-comp-dir-path --no-show-locs "),
     ("no suppressions file", BASE, "libtable.so.1", False, 1, "abidiff could not compare"),
 ]
 

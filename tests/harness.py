@@ -8,7 +8,8 @@ that says what it saw, raises Failure, or raises Skipped. The script exits 0,
 (ODDRUN_RUN_TIMEOUT), so nothing here sets a time limit.
 
 The script is the one list of its cases: `SCRIPT --list [--windows]
-[--shared]` prints the cases for that target and form of the library, and
+[--shared] [--no-debian]` prints the cases for that target and form of the
+library (and host), and
 CMake registers one test for each line it prints (tests/CMakeLists.txt), so a case cannot be written and never run.
 """
 import argparse
@@ -434,14 +435,17 @@ class Case:
                              # "static" (what the form does not change, or
                              # a case that builds the other form itself) or
                              # "shared"
+    debian: bool = False     # runs Debian's tools (dpkg-deb, dpkg-shlibdeps,
+                             # lintian), so it is not listed with
+                             # --no-debian, on a host that lacks them
 
 
-def listing(cases, windows, shared, from_source_only):
+def listing(cases, windows, shared, from_source_only, debian=True):
     """The --list output: one "name program labels fixtures" line per case
     that applies to the target (Windows, or else POSIX) and to the library's
     form (--shared, or else static), only those that build the library from
-    its sources when asked; fixtures is "setup=NAME", "needs=NAME[,NAME...]"
-    or "-"."""
+    its sources when asked, and none that runs Debian's tools without
+    `debian`; fixtures is "setup=NAME", "needs=NAME[,NAME...]" or "-"."""
     target = "windows" if windows else "posix"
     form = "shared" if shared else "static"
 
@@ -450,7 +454,8 @@ def listing(cases, windows, shared, from_source_only):
     return "".join(f"{name} {case.program} {case.label.replace(';', ',')} {fixtures(case)}\n"
                    for name, case in cases.items() if case.where in ("both", target)
                    and case.forms in ("both", form)
-                   and (case.from_source or not from_source_only))
+                   and (case.from_source or not from_source_only)
+                   and (debian or not case.debian))
 
 
 def fixture_folder(opts, name, fresh=False):
@@ -470,7 +475,8 @@ def main(cases, doc, arguments=()):
     argparse's add_argument; the case receives the parsed options."""
     if "--list" in sys.argv[1:]:
         sys.stdout.write(listing(cases, "--windows" in sys.argv[1:], "--shared" in sys.argv[1:],
-                                 "--from-source-only" in sys.argv[1:]))
+                                 "--from-source-only" in sys.argv[1:],
+                                 "--no-debian" not in sys.argv[1:]))
         return 0
     parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--case", required=True, choices=sorted(cases))

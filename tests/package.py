@@ -4,7 +4,7 @@
 Usage: package.py --case NAME --build BUILD_DIR --source SOURCE_DIR
                   --compiler CXX --version VERSION [--windows]
                   [--emulator COMMAND...]
-       package.py --list [--windows] [--shared]
+       package.py --list [--windows] [--shared] [--no-debian]
 
 Each case's docstring says what it checks; the builds of a caller's
 project against the library are tests/consumer.py's.
@@ -759,6 +759,43 @@ def configurations_case(opts, tmp):
             f"{', '.join(found)}")
 
 
+# The tools of Debian's that a host of another system lacks.
+DEBIAN_TOOLS = re.compile(r"(dpkg|apt|lintian|debootstrap|debsig|debconf)")
+
+
+def without_debian_case(opts, tmp):
+    """On a host without dpkg or any other Debian tool (a PATH without
+    them), the native presets configure (dev, default, dev-shared, deb and
+    debian), each that registers tests saying in its log that the Debian
+    cases are left out, and none lists a case that runs Debian's tools."""
+    tools = os.path.join(tmp, "bin")
+    os.makedirs(tools)
+    for folder in os.environ["PATH"].split(os.pathsep):
+        for name in os.listdir(folder) if os.path.isdir(folder) else []:
+            if not DEBIAN_TOOLS.match(name) and not os.path.lexists(os.path.join(tools, name)):
+                os.symlink(os.path.join(folder, name), os.path.join(tools, name))
+    env = dict(os.environ, PATH=tools)
+    seen = []
+    for preset in ("dev", "default", "dev-shared", "deb", "debian"):
+        build = os.path.join(tmp, preset)
+        result = capture("cmake", "--preset", preset, "-B", build, "-DODDRUN_BENCH=OFF",
+                         cwd=opts.source, env=env)
+        check(result.returncode == 0,
+              f"cmake --preset {preset} without Debian's tools: {harness.said(result)[-2000:]}")
+        listed = capture("ctest", "--test-dir", build, "-N", env=env).stdout
+        debian = re.findall(r"Test +#\d+: ((?:debian|package\.deb|package\.releases)\S*)", listed)
+        check(not debian, f"cmake --preset {preset} without Debian's tools lists {debian}")
+        if "Total Tests: 0" in listed:  # a build without tests leaves none out
+            seen.append(f"{preset} (no tests)")
+            continue
+        said = re.search(r"oddrun: left out debian\.\* and the package cases of the \.deb "
+                         r"packages: ([^\n]*)", result.stdout)
+        check(said, f"cmake --preset {preset} said nothing of the Debian cases: "
+                    f"{result.stdout[-2000:]}")
+        seen.append(preset)
+    return f"{', '.join(seen)} configure; each with tests says {said.group(0)!r}"
+
+
 def optimised_configurations_case(opts, tmp):
     """With a Debug install and one optimised install of another build type
     in one prefix (no Release beside them but the Release row's), a CMake
@@ -1135,6 +1172,33 @@ def minor_release_steps(checkout):
     return f"library.names named {API_NAMES}, library.abi gave {renew.group(1).split(' >')[0]!r}"
 
 
+def major_release_steps(checkout):
+    """The ABI step of a major release, in a shared build of `checkout` as
+    CONTRIBUTING.md says: library.abi fails on the new SONAME, giving the
+    command that renews the record, until that command has run; then it
+    passes. Where it cannot compare (the record is another architecture's),
+    it skips, and what is returned says so."""
+    build = os.path.join(checkout, "build", "dev-shared")
+    step("cmake", "--preset", "dev-shared", "-DODDRUN_BENCH=OFF", cwd=checkout)
+    step("cmake", "--build", build, "--target", "oddrun_lib")
+
+    def abi_check():
+        return capture("ctest", "--test-dir", build, "-R", r"^library\.abi$", "-V")
+    before = abi_check()
+    cannot_compare = re.search(r"skipped: (\S+ records an? \S+ build; \S+ is \S+)", before.stdout)
+    if cannot_compare:
+        return f"library.abi's steps left out, as it cannot compare here ({cannot_compare.group(1)})"
+    renew = re.search(r"renew the record for the new major version:\n\S*:?\s*(abidw [^\n]*> \S+)",
+                      before.stdout)
+    check(before.returncode != 0 and renew,
+          f"library.abi did not fail on the new SONAME with the renewing command: "
+          f"{before.stdout[-3000:]}")
+    harness.shell(renew.group(1), checkout, os.environ)
+    after = abi_check()
+    check(after.returncode == 0, f"library.abi after the record's renewal: {after.stdout[-3000:]}")
+    return f"library.abi failed on the new SONAME, then passed after {renew.group(1).split(' >')[0]!r}"
+
+
 def releases_case(opts, tmp):
     """The next patch release and the next major one, each made in a copy of
     the checkout by CONTRIBUTING.md's release steps (release_copy): each
@@ -1147,7 +1211,9 @@ def releases_case(opts, tmp):
     for; and the earlier entry keeps its own date in the packages'
     changelogs. Between them, the next minor release, which adds a
     function by the same steps and those of minor_release_steps, whose
-    library cases it passes."""
+    library cases it passes. The major release also takes
+    major_release_steps: library.abi fails on its SONAME until the record
+    is renewed, as the message says."""
     major, minor, patch = (int(part) for part in opts.version.split("."))
     newest = changelog_dates(opts.source)[0]
     day = time.strftime("%Y-%m-%d", time.gmtime(
@@ -1174,6 +1240,8 @@ def releases_case(opts, tmp):
         deb = re.search(r"ok deb_lintian: (.*?lintian says only \[[^]]*\])", tests.stdout)
         check(deb, f"{version}: package.deb_lintian said no verdict")
         results.append(f"{version}: {ran.group(3)} cases passed; {deb.group(1)}")
+        if int(major_of(version)) != major:
+            results.append(f"{version}: {major_release_steps(checkout)}")
     return f"released on {day}: {'; '.join(results)}"
 
 
@@ -1189,49 +1257,52 @@ CASES = {
     "manpage_example": Case(check=manpage_example_case, where="posix", label="slow",
                             forms="static"),
     # Builds the packages' shared library itself, for the deb_* cases.
-    "deb": Case(check=deb_case, where="posix", label="package", forms="static", setup="deb"),
+    "deb": Case(check=deb_case, where="posix", label="package", forms="static", setup="deb",
+                debian=True),
     "deb_names": Case(check=deb_names_case, where="posix", label="package", forms="static",
-                      needs="deb"),
+                      needs="deb", debian=True),
     "deb_lintian": Case(check=deb_lintian_case, where="posix", label="package", forms="static",
-                        needs="deb"),
+                        needs="deb", debian=True),
     "deb_descriptions": Case(check=deb_descriptions_case, where="posix", label="package", forms="static",
-                             needs="deb"),
+                             needs="deb", debian=True),
     "deb_multi_arch": Case(check=deb_multi_arch_case, where="posix", label="package", forms="static",
-                           needs="deb"),
+                           needs="deb", debian=True),
     "deb_maintainer": Case(check=deb_maintainer_case, where="posix", label="package", forms="static",
-                           needs="deb"),
+                           needs="deb", debian=True),
     "deb_changelog_dates": Case(check=deb_changelog_dates_case, where="posix", label="package", forms="static",
-                                needs="deb"),
+                                needs="deb", debian=True),
     "deb_copyright": Case(check=deb_copyright_case, where="posix", label="package", forms="static",
-                          needs="deb"),
+                          needs="deb", debian=True),
     "deb_files": Case(check=deb_files_case, where="posix", label="package", forms="static",
-                      needs="deb"),
+                      needs="deb", debian=True),
     "deb_depends": Case(check=deb_depends_case, where="posix", label="package", forms="static",
-                        needs="deb"),
+                        needs="deb", debian=True),
     "deb_shlibs": Case(check=deb_shlibs_case, where="posix", label="package", forms="static",
-                       needs="deb"),
+                       needs="deb", debian=True),
     "deb_run_path": Case(check=deb_run_path_case, where="posix", label="package", forms="static",
-                         needs="deb"),
+                         needs="deb", debian=True),
     "deb_stripped": Case(check=deb_stripped_case, where="posix", label="package", forms="static",
-                         needs="deb"),
+                         needs="deb", debian=True),
     "deb_soname": Case(check=deb_soname_case, where="posix", label="package", forms="static",
-                       needs="deb"),
+                       needs="deb", debian=True),
     "deb_manpage": Case(check=deb_manpage_case, where="posix", label="package", forms="static",
-                        needs="deb"),
+                        needs="deb", debian=True),
     "deb_refused_prefix": Case(
         check=refusal_case("prefix", "-DCMAKE_INSTALL_PREFIX=/usr", "The .deb", ": configure",
                            "configured for /usr/local"),
-        where="posix", label="package", forms="static", needs="deb"),
+        where="posix", label="package", forms="static", needs="deb", debian=True),
     "deb_refused_shlibdeps": Case(
         check=refusal_case("shlibdeps", "install dpkg-dev", "The .deb", " (",
                            "without dpkg-shlibdeps"),
-        where="posix", label="package", forms="static", needs="deb"),
+        where="posix", label="package", forms="static", needs="deb", debian=True),
     "deb_refused_static": Case(
         check=refusal_case("static", "come from a shared build", "The .deb", "BUILD_SHARED",
                            "in a static build"),
-        where="posix", label="package", forms="static", needs="deb"),
+        where="posix", label="package", forms="static", needs="deb", debian=True),
     "zip": Case(check=zip_case, where="windows", label="package"),
     "configurations": Case(check=configurations_case, where="posix", label="package",
+                           forms="static"),
+    "without_debian": Case(check=without_debian_case, where="posix", label="package",
                            forms="static"),
     "optimised_configurations": Case(check=optimised_configurations_case, where="posix",
                                      label="package", forms="static"),
@@ -1240,7 +1311,9 @@ CASES = {
                          forms="static"),
     "pkgconfig_prefixes": Case(check=pkgconfig_prefixes_case, where="posix", label="package",
                                forms="static"),
-    "releases": Case(check=releases_case, where="posix", label="docs", forms="static"),
+    # Reads package.deb_lintian's verdict for each release.
+    "releases": Case(check=releases_case, where="posix", label="docs", forms="static",
+                     debian=True),
     "windows_prefix": Case(check=windows_prefix_case, where="windows", label="package"),
     # Configures both forms itself.
     "reconfigured": Case(check=reconfigured_case, label="package", forms="static"),
