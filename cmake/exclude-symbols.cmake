@@ -1,14 +1,18 @@
 # Run on the static library as it is archived, for mingw-w64's GNU ld: each
 # member gets a .drectve section with the directive -exclude-symbols: for
-# every name the archive defines, so that a DLL of a caller's that links
-# the archive and leaves exports to the linker (no __declspec(dllexport) of
-# its own, hence every global name offered) offers none of oddrun's, as an
-# ELF shared library built with -fvisibility=hidden does not. clang does
+# every name of oddrun's the archive defines (the API's, which NAMES lists,
+# and those in namespace oddrun, as the Itanium C++ ABI spells them), so
+# that a DLL of a caller's that links the archive and leaves exports to the
+# linker (no __declspec(dllexport) of its own, hence every global name
+# offered) offers none of oddrun's, as an ELF shared library built with
+# -fvisibility=hidden does not. The standard library's names that the
+# archive's objects define too (inline functions, type information) are
+# left alone: a caller's DLL that defines them keeps its own exports. clang does
 # this of itself for hidden names on this target; g++ 12 does not, and ld
 # (2.40 and later) honours the directive in an object. The archive is
 # changed, not the objects it is made of, which the build keeps as built.
 #   cmake -DNM=... -DOBJCOPY=... -DOBJDUMP=... -DARCHIVE=liboddrun.a
-#         -DDIRECTIVE=file -P exclude-symbols.cmake
+#         -DNAMES=doc/liboddrun.names -DDIRECTIVE=file -P exclude-symbols.cmake
 execute_process(COMMAND "${OBJDUMP}" -h "${ARCHIVE}" OUTPUT_VARIABLE sections
   COMMAND_ERROR_IS_FATAL ANY)
 if(sections MATCHES " \\.drectve ")
@@ -20,10 +24,20 @@ execute_process(COMMAND "${NM}" --defined-only --extern-only --format=posix "${A
 # nm's POSIX format: "name type value size", a line each, and a line
 # "archive[member]:" before each member's; names that begin with "." are
 # the compiler's (.refptr.*), which ld never exports.
+# oddrun's names begin _Z<length><name> for a function of the API, and
+# _ZN6oddrun for one in namespace oddrun.
+file(STRINGS "${NAMES}" api REGEX "^[^#]")
+set(ours "_ZN6oddrun")
+foreach(function IN LISTS api)
+  string(STRIP "${function}" function)
+  string(LENGTH "${function}" length)
+  list(APPEND ours "_Z${length}${function}")
+endforeach()
+list(JOIN ours "|" ours)
 string(REPLACE "\n" ";" lines "${listing}")
 set(names)
 foreach(line IN LISTS lines)
-  if(line MATCHES "^([^. ][^ ]*) [A-Za-z] ")
+  if(line MATCHES "^((${ours})[^ ]*) [A-Za-z] ")
     list(APPEND names "${CMAKE_MATCH_1}")
   endif()
 endforeach()
@@ -32,7 +46,7 @@ endforeach()
 list(REMOVE_DUPLICATES names)
 list(SORT names)
 if(NOT names)
-  message(FATAL_ERROR "${ARCHIVE} defines no name")
+  message(FATAL_ERROR "${ARCHIVE} defines no name of oddrun's")
 endif()
 list(JOIN names "," names)
 file(WRITE "${DIRECTIVE}" " -exclude-symbols:${names}")
