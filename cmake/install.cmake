@@ -73,16 +73,77 @@ if(PROJECT_IS_TOP_LEVEL)
     ARCHIVE_OUTPUT_DIRECTORY ${oddrun_layout_top}/${oddrun_build_libdir})
   if(BUILD_SHARED_LIBS AND NOT WIN32 AND NOT APPLE)
     set(oddrun_install_rpath)
+    set(oddrun_absolute_rpath)
     set(linker_searches ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES}
       ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES})
     if(NOT CMAKE_INSTALL_FULL_LIBDIR IN_LIST linker_searches)
       file(RELATIVE_PATH bin_to_lib "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
       set(oddrun_install_rpath "$ORIGIN/${bin_to_lib}")
+      # An absolute library folder does not move with --prefix: the
+      # installed program names it as it is (packaging.cmake writes it in
+      # at the install, with file(RPATH_CHANGE)), while the build folder's
+      # copy keeps the path relative to itself. The edit needs the new path
+      # to fit in the old, so the relative one is lengthened with "./"
+      # steps, which name the same folder. (CMake's own edit,
+      # BUILD_WITH_INSTALL_RPATH off, makes the room with an empty entry,
+      # which the loader reads as the working folder; its other way,
+      # relinking at the install, needs a build step that cmake --install
+      # does not run.)
+      if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+        set(oddrun_absolute_rpath "${CMAKE_INSTALL_FULL_LIBDIR}")
+        string(LENGTH "${oddrun_absolute_rpath}" wanted)
+        string(LENGTH "${oddrun_install_rpath}" length)
+        while(length LESS wanted)
+          string(REPLACE "$ORIGIN/" "$ORIGIN/./" oddrun_install_rpath "${oddrun_install_rpath}")
+          math(EXPR length "${length} + 2")
+        endwhile()
+      endif()
     endif()
     set_target_properties(oddrun PROPERTIES BUILD_WITH_INSTALL_RPATH ON
       INSTALL_RPATH "${oddrun_install_rpath}")
   endif()
 endif()
+
+# What one install folder points at in another: oddrun.pc and the CMake
+# package, in the library folder, at the headers' folder; a program that
+# links the shared library, in bin/, at the library folder (its run path).
+# A folder given as an absolute path stays where it is whatever --prefix
+# the install is given, and a relative one moves with it. So where a file
+# in an absolute folder points at a relative one, the path between them
+# holds for the configured prefix alone; so does an absolute headers'
+# folder, which CMake 3.25 installs and exports relative to the prefix
+# (see below). An install of such a component into another prefix stops
+# before anything is written, and says how to install. The runtime
+# component (the shared library alone) points at nothing.
+set(oddrun_pinned_program)
+set(oddrun_pinned_development)
+if(BUILD_SHARED_LIBS AND NOT WIN32 AND IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}"
+   AND NOT IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  string(CONCAT oddrun_pinned_program "its program folder ${CMAKE_INSTALL_BINDIR} is "
+    "absolute and the program's run path names the library folder "
+    "${CMAKE_INSTALL_LIBDIR}, which lies below the prefix")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  string(CONCAT oddrun_pinned_development "its headers' folder ${CMAKE_INSTALL_INCLUDEDIR} is "
+    "absolute, and CMake installs and exports it relative to the prefix")
+elseif(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  string(CONCAT oddrun_pinned_development "its library folder ${CMAKE_INSTALL_LIBDIR} is "
+    "absolute, and its package files there name the headers' folder "
+    "${CMAKE_INSTALL_INCLUDEDIR}, which lies below the prefix")
+endif()
+foreach(component program development)
+  if(oddrun_pinned_${component})
+    install(CODE "
+      if(NOT CMAKE_INSTALL_PREFIX STREQUAL \"${CMAKE_INSTALL_PREFIX}\")
+        message(FATAL_ERROR \"oddrun cannot be installed into \${CMAKE_INSTALL_PREFIX}: this \"
+          \"build was configured for the prefix ${CMAKE_INSTALL_PREFIX}, and \"
+          \"${oddrun_pinned_${component}}, a path that holds for that prefix alone. Nothing \"
+          \"was installed. Install it there (cmake --install without --prefix), or \"
+          \"configure it for the prefix you want (-DCMAKE_INSTALL_PREFIX=...).\")
+      endif()
+    " COMPONENT oddrun_${component} ${oddrun_unasked})
+  endif()
+endforeach()
 
 # The include folder is stated twice in the export: by the file set, and as
 # INTERFACE_INCLUDE_DIRECTORIES (INCLUDES), which tools that read the

@@ -220,6 +220,17 @@ with the GCC runtime libraries (libgcc, libgcc_eh and libstdc++).]])
   set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};oddrun;oddrun_zip;/")
 else()
   install(TARGETS oddrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT oddrun_program)
+  if(oddrun_absolute_rpath)
+    # The installed program's run path: the absolute library folder as it
+    # is (see cmake/install.cmake), in place of the build's relative path,
+    # which is longer, so the edit fits.
+    cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_BINDIR BASE_DIRECTORY "\${CMAKE_INSTALL_PREFIX}"
+      OUTPUT_VARIABLE oddrun_installed_bindir)
+    install(CODE "
+      file(RPATH_CHANGE FILE \"\$ENV{DESTDIR}${oddrun_installed_bindir}/oddrun\"
+        OLD_RPATH \"${oddrun_install_rpath}\" NEW_RPATH \"${oddrun_absolute_rpath}\")
+    " COMPONENT oddrun_program)
+  endif()
   # Debian wants manual pages and the changelog compressed; gzip -n keeps
   # no name or time in them.
   add_custom_command(OUTPUT ${doc_out}/oddrun.1.gz ${doc_out}/changelog.Debian.gz

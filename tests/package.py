@@ -106,11 +106,13 @@ def install_folders_case(opts, tmp):
     """Install folders given as absolute paths, as GNUInstallDirs allows: a
     shared build configured with CMAKE_INSTALL_LIBDIR and
     CMAKE_INSTALL_INCLUDEDIR outside its prefix installs the library,
-    oddrun.pc and the CMake package where those folders say; the program,
-    in the build folder and installed, has the one run path
-    $ORIGIN/<bin to that folder>, and installed it writes the transcript as
-    a user runs it; oddrun.pc and the CMake package name the two folders,
-    and a caller built with either runs. Configured for /usr and staged
+    oddrun.pc and the CMake package where those folders say. The program
+    and the library, installed with another --prefix than the configured
+    one, run: the program's one run path is that library folder as it is
+    (the build folder's, $ORIGIN/<bin to the build's library folder>), and
+    it writes the transcript as a user runs it, from /. oddrun.pc and the
+    CMake package name the two folders, and a caller built with either
+    runs. Configured for /usr and staged
     with DESTDIR, the program has no run path, in the build folder or
     staged, since the linker looks in /usr/lib/<multiarch> anyway."""
     prefix, libdir, includedir = (os.path.join(tmp, name) for name in ("prefix", "libs", "headers"))
@@ -120,22 +122,31 @@ def install_folders_case(opts, tmp):
          f"-DCMAKE_INSTALL_PREFIX={prefix}", f"-DCMAKE_INSTALL_LIBDIR={libdir}",
          f"-DCMAKE_INSTALL_INCLUDEDIR={includedir}")
     step("cmake", "--build", build)
-    step("cmake", "--install", build)
+    elsewhere = os.path.join(tmp, "elsewhere")
+    for component in ("oddrun_program", "oddrun_runtime"):
+        step("cmake", "--install", build, "--prefix", elsewhere, "--component", component)
+    step("cmake", "--install", build, "--component", "oddrun_development")
     for folder, name in ((libdir, "liboddrun.so"), (libdir, "pkgconfig/oddrun.pc"),
                          (libdir, "cmake/oddrun/oddrunConfig.cmake"),
                          (includedir, "oddrun/console/console.h")):
         check(os.path.exists(os.path.join(folder, name)), f"no {name} in {folder}: "
               f"{[f for f in installed_files(tmp) if not f.startswith(('build/', 'system/'))]}")
-    program = os.path.join(prefix, "bin", "oddrun")
-    expected = ["$ORIGIN/" + os.path.relpath(libdir, os.path.join(prefix, "bin"))]
+    program = os.path.join(elsewhere, "bin", "oddrun")
     # The build folder is laid out as the install from /, where the two
     # folders part.
-    in_build = os.path.join(build, os.path.relpath(program, "/"))
-    for where, path in (("build folder's", in_build), ("installed", program)):
-        check(run_path(path) == expected, f"the {where} program has the run path "
-                                          f"{run_path(path)}, not {expected}")
+    in_build = os.path.join(build, os.path.relpath(os.path.join(prefix, "bin", "oddrun"), "/"))
+    # The build folder's copy finds the build's library by a path relative to
+    # itself (with "./" steps, room for the installed path).
+    build_libdir = os.path.join(build, os.path.relpath(libdir, "/"))
+    found = [os.path.normpath(entry.replace("$ORIGIN", os.path.dirname(in_build)))
+             for entry in run_path(in_build)]
+    check(found == [build_libdir] and run_path(in_build)[0].startswith("$ORIGIN/"),
+          f"the build folder's program has the run path {run_path(in_build)}, which leads to "
+          f"{found}, not to {build_libdir} by a path relative to it")
+    check(run_path(program) == [libdir], f"the installed program has the run path "
+                                         f"{run_path(program)}, not {[libdir]}")
     e2e = capture(sys.executable, os.path.join(HERE, "e2e.py"), "--case", "pipe", "--", program,
-                  env=harness.as_a_user(), cwd=tmp)
+                  env=harness.as_a_user(), cwd="/")
     check(e2e.returncode == 0, f"the installed program: {e2e.stdout}")
     env = dict(harness.as_a_user(), PKG_CONFIG_PATH=os.path.join(libdir, "pkgconfig"))
     flags = step("pkg-config", "--cflags", "--libs", "oddrun", env=env).stdout.split()
@@ -169,9 +180,51 @@ def install_folders_case(opts, tmp):
                         ("staged", os.path.join(staged, "usr", "bin", "oddrun"))):
         check(run_path(path) == [], f"configured for /usr, the {where} program has the run "
                                     f"path {run_path(path)}")
-    return (f"library in {libdir}; run path {expected[0]}, "
+    return (f"library in {libdir}; installed into another prefix, run path {libdir} (the "
+            f"build folder's {run_path(in_build)[0]}), "
             f"{e2e.stdout.strip()}; pkg-config: {' '.join(flags)}; the CMake package's caller "
             f"runs; for /usr: no run path")
+
+
+def install_folders_pinned_case(opts, tmp):
+    """Where a file in an absolute install folder points at a relative one
+    (a table: the library folder absolute and the headers' relative; the
+    program's absolute and the shared library's relative), or the headers'
+    folder is absolute, which CMake installs relative to the prefix, an
+    install with another --prefix than the configured one stops, saying why
+    and how to install, and writes nothing; into the configured prefix it
+    installs."""
+    rows = [
+        ("the library folder absolute", ["-DCMAKE_INSTALL_LIBDIR={tmp}/libs"],
+         "its library folder {tmp}/libs is absolute, and its package files there name the "
+         "headers' folder include, which lies below the prefix"),
+        ("the headers' folder absolute", ["-DCMAKE_INSTALL_INCLUDEDIR={tmp}/headers"],
+         "its headers' folder {tmp}/headers is absolute"),
+        ("the program's folder absolute", ["-DCMAKE_INSTALL_BINDIR={tmp}/programs"],
+         "its program folder {tmp}/programs is absolute and the program's run path names the "
+         "library folder lib/"),
+    ]
+    seen = []
+    for index, (name, settings, reason) in enumerate(rows):
+        row = os.path.join(tmp, str(index))
+        build, prefix, elsewhere = (os.path.join(row, part)
+                                    for part in ("build", "prefix", "elsewhere"))
+        step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja", "-DBUILD_SHARED_LIBS=ON",
+             "-DCMAKE_BUILD_TYPE=Release", f"-DCMAKE_CXX_COMPILER={opts.compiler}",
+             "-DODDRUN_BENCH=OFF", f"-DCMAKE_INSTALL_PREFIX={prefix}",
+             *(setting.format(tmp=row) for setting in settings))
+        step("cmake", "--build", build)
+        result = capture("cmake", "--install", build, "--prefix", elsewhere)
+        said = harness.refused(result, f"oddrun cannot be installed into {elsewhere}: this build "
+                                       f"was configured for the prefix {prefix}, and "
+                                       + reason.format(tmp=row), f"{name}: cmake --install")
+        check("Nothing was installed. Install it there" in said, f"{name}: {said[-1000:]}")
+        written = [f for f in installed_files(row) if not f.startswith("build/")]
+        check(not written, f"{name}: the refused install wrote {written}")
+        step("cmake", "--install", build)
+        check(installed_files(row) != [], f"{name}: the install into {prefix} wrote nothing")
+        seen.append(f"{name}: refused")
+    return "; ".join(seen) + f" ({said[said.index('oddrun cannot'):][:300]})"
 
 
 def removal_case(opts, tmp):
@@ -1251,6 +1304,9 @@ CASES = {
     # Builds the shared library itself.
     "install_folders": Case(check=install_folders_case, where="posix", label="package",
                             forms="static"),
+    # Builds the shared library itself, for each row.
+    "install_folders_pinned": Case(check=install_folders_pinned_case, where="posix",
+                                   label="package", forms="static"),
     # Builds both forms itself.
     "removal": Case(check=removal_case, where="posix", label="package", forms="static"),
     "manpage": Case(check=manpage_case, where="posix", label="package", forms="static"),
