@@ -206,8 +206,19 @@ with the GCC runtime libraries (libgcc, libgcc_eh and libstdc++).]])
         RESOLVED_DEPENDENCIES_VAR oddrun_runtime_dlls
         UNRESOLVED_DEPENDENCIES_VAR oddrun_system_dlls
         PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\" \"^$<TARGET_FILE_NAME:oddrun_lib>$\")
-      file(INSTALL DESTINATION \"${oddrun_bin_destination}\"
-        TYPE SHARED_LIBRARY FILES \${oddrun_runtime_dlls})
+      # A DLL of that name already in bin/ (another program's, or an
+      # earlier install's) is kept as it is: the program uses it, and the
+      # install does not list it, so that the removal leaves it.
+      foreach(oddrun_dll IN LISTS oddrun_runtime_dlls)
+        cmake_path(GET oddrun_dll FILENAME oddrun_dll_name)
+        if(EXISTS \"\$ENV{DESTDIR}${oddrun_bin_destination}/\${oddrun_dll_name}\")
+          message(STATUS \"Kept: \$ENV{DESTDIR}${oddrun_bin_destination}/\${oddrun_dll_name} \"
+            \"(already there; oddrun uses it, and its removal leaves it)\")
+        else()
+          file(INSTALL DESTINATION \"${oddrun_bin_destination}\"
+            TYPE SHARED_LIBRARY FILES \"\${oddrun_dll}\")
+        endif()
+      endforeach()
     " COMPONENT oddrun_program)
   endif()
   # The .zip holds the program and its documents side by side in one folder,

@@ -276,6 +276,45 @@ def removal_case(opts, tmp):
     return f"nothing of oddrun's left: {'; '.join(seen)}"
 
 
+def removal_upgrade_case(opts, tmp):
+    """A shared install of the next patch release over this one, in place:
+    the README's removal with the newer build folder's list leaves, of
+    oddrun's, only the older one's library file, as the README says;
+    removing the older install with its own list first, then the newer,
+    leaves nothing of oddrun's."""
+    major, minor, patch = (int(part) for part in opts.version.split("."))
+    newer = f"{major}.{minor}.{patch + 1}"
+    day = time.strftime("%Y-%m-%d", time.gmtime(time.mktime(time.strptime(
+        changelog_dates(opts.source)[0], "%Y-%m-%d")) + 2 * 86400))
+    sources = {opts.version: opts.source, newer: release_copy(opts, tmp, newer, day)}
+    builds = {}
+    for version, source in sources.items():
+        builds[version] = os.path.join(tmp, f"build-{version}")
+        step("cmake", "-S", source, "-B", builds[version], "-G", "Ninja",
+             f"-DCMAKE_CXX_COMPILER={opts.compiler}", "-DCMAKE_BUILD_TYPE=Release",
+             "-DBUILD_SHARED_LIBS=ON", "-DODDRUN_BENCH=OFF")
+        step("cmake", "--build", builds[version])
+    command = documents.command(opts.source, documents.README_COMMANDS["remove"])
+
+    def remove(version, prefix):
+        harness.shell(command.replace("build/default", builds[version])
+                      .replace("~/.local", prefix), tmp, os.environ)
+    seen = []
+    for order in ([newer], [opts.version, newer]):
+        prefix = os.path.join(tmp, "prefix-" + "-".join(order))
+        for version in sources:
+            step("cmake", "--install", builds[version], "--prefix", prefix)
+        for version in order:
+            remove(version, prefix)
+        left = installed_files(prefix)
+        wanted = ([f for f in left if f.endswith(f"/liboddrun.so.{opts.version}")]
+                  if order == [newer] else [])
+        check(left == wanted and (order != [newer] or len(wanted) == 1),
+              f"removed {' then '.join(order)}: left {left}")
+        seen.append(f"removed {' then '.join(order)}: left {left or 'nothing'}")
+    return "; ".join(seen)
+
+
 MAN_SECTIONS = ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "STANDARD OUTPUT",
                 "EXIT STATUS", "EXAMPLES", "COPYRIGHT", "SEE ALSO")
 
@@ -1007,6 +1046,69 @@ def check_windows_documents(folder, shared):
                                  f"{other!r}")
 
 
+OTHER_PROGRAM = """#include <iostream>
+#include <string>
+int main() { std::cout << std::string("other") << std::endl; return 0; }
+"""
+
+
+def windows_beside_case(opts, tmp):
+    """A shared Windows install into a bin/ that already holds another
+    program and the C++ runtime's DLLs it loads: the DLLs there are kept as
+    they were (the install says so), oddrun.exe runs with them, and after
+    the README's removal the other program and its DLLs are there as before
+    and it still runs under Wine, and nothing of oddrun's is left."""
+    prefix = os.path.join(tmp, "prefix")
+    bin_dir = os.path.join(prefix, "bin")
+    os.makedirs(bin_dir)
+    source = os.path.join(tmp, "other.cc")
+    with open(source, "w") as text:
+        text.write(OTHER_PROGRAM)
+    other = os.path.join(bin_dir, "other.exe")
+    step(opts.compiler, source, "-o", other)
+    # The other program's own copies of the runtime DLLs it loads (those it
+    # imports, and theirs), each told apart from oddrun's by bytes appended
+    # past its image.
+    search = step(opts.compiler, "-print-search-dirs").stdout
+    dirs = re.search(r"^libraries: =(.*)$", search, re.M).group(1).split(":")
+    theirs, wanted = {}, sorted(imported_dlls(other) - SYSTEM_DLLS)
+    while wanted:
+        dll = wanted.pop()
+        found = next(os.path.join(d, dll) for d in dirs if os.path.isfile(os.path.join(d, dll)))
+        with open(found, "rb") as original:
+            theirs[dll] = original.read() + b"the other program's copy"
+        with open(os.path.join(bin_dir, dll), "wb") as copy:
+            copy.write(theirs[dll])
+        wanted += sorted(imported_dlls(found) - SYSTEM_DLLS - set(theirs) - set(wanted))
+    check(theirs, f"other.exe imports no runtime DLL: {imported_dlls(other)}")
+    runs = harness.as_a_user_runs(opts.emulator)
+    ran = capture(*runs, other, text=False, env=harness.as_a_user())
+    check(ran.returncode == 0 and ran.stdout.startswith(b"other"),
+          f"before the install, other.exe exited {ran.returncode}: {ran.stdout[:40]!r}")
+    before = installed_files(prefix)
+    installed = step("cmake", "--install", opts.build, "--prefix", prefix)
+    for dll, data in theirs.items():
+        with open(os.path.join(bin_dir, dll), "rb") as kept:
+            check(kept.read() == data, f"the install overwrote the other program's {dll}")
+        check(f"Kept: {os.path.join(bin_dir, dll)}" in installed.stdout,
+              f"the install did not say it kept {dll}: {installed.stdout[-2000:]}")
+    ran = capture(*runs, os.path.join(bin_dir, "oddrun.exe"), "--version", text=False,
+                  env=harness.as_a_user())
+    check(ran.returncode == 0 and ran.stdout.startswith(b"1\r\n"),
+          f"oddrun.exe beside the other program's DLLs exited {ran.returncode}: "
+          f"{ran.stdout[:40]!r}")
+    command = documents.command(opts.source, documents.README_COMMANDS["remove"])
+    harness.shell(command.replace("build/default", opts.build).replace("~/.local", prefix),
+                  tmp, os.environ)
+    check(installed_files(prefix) == before,
+          f"after the removal the prefix holds {installed_files(prefix)}, not {before}")
+    ran = capture(*runs, other, text=False, env=harness.as_a_user())
+    check(ran.returncode == 0 and ran.stdout.startswith(b"other"),
+          f"after the removal, other.exe exited {ran.returncode}: {ran.stdout[:40]!r}")
+    return (f"kept {', '.join(sorted(theirs))}; oddrun.exe ran with them; after the removal "
+            f"other.exe still runs")
+
+
 def windows_prefix_case(opts, tmp):
     """cmake --install of the Windows build into a prefix (a mingw sysroot,
     say): bin/oddrun.exe, the headers in include/, the library in lib/ and
@@ -1309,6 +1411,9 @@ CASES = {
                                    label="package", forms="static"),
     # Builds both forms itself.
     "removal": Case(check=removal_case, where="posix", label="package", forms="static"),
+    # Builds the next patch release from a copy itself.
+    "removal_upgrade": Case(check=removal_upgrade_case, where="posix", label="package",
+                            forms="static"),
     "manpage": Case(check=manpage_case, where="posix", label="package", forms="static"),
     "manpage_example": Case(check=manpage_example_case, where="posix", label="slow",
                             forms="static"),
@@ -1371,6 +1476,8 @@ CASES = {
     "releases": Case(check=releases_case, where="posix", label="docs", forms="static",
                      debian=True),
     "windows_prefix": Case(check=windows_prefix_case, where="windows", label="package"),
+    "windows_beside": Case(check=windows_beside_case, where="windows", label="package",
+                           forms="shared"),
     # Configures both forms itself.
     "reconfigured": Case(check=reconfigured_case, label="package", forms="static"),
 }
