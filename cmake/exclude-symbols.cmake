@@ -13,12 +13,41 @@
 # changed, not the objects it is made of, which the build keeps as built.
 #   cmake -DNM=... -DOBJCOPY=... -DOBJDUMP=... -DARCHIVE=liboddrun.a
 #         -DNAMES=doc/liboddrun.names -DDIRECTIVE=file -P exclude-symbols.cmake
-execute_process(COMMAND "${OBJDUMP}" -h "${ARCHIVE}" OUTPUT_VARIABLE sections
+# The members' own directives, as objdump dumps them: per member, its
+# bytes in hex, each line's four groups of eight digits after the offset.
+# A directive that exports (-export:, from a __declspec(dllexport)) stops
+# the step; an empty .drectve section, which clang writes in every object,
+# is replaced by the directive; other directives would be lost, and stop it
+# too.
+execute_process(COMMAND "${OBJDUMP}" -s -j .drectve "${ARCHIVE}" OUTPUT_VARIABLE dump
   COMMAND_ERROR_IS_FATAL ANY)
-if(sections MATCHES " \\.drectve ")
-  message(FATAL_ERROR "A member of ${ARCHIVE} has linker directives of its own (a "
-    "__declspec(dllexport) in a static build?): a static archive exports nothing.")
-endif()
+string(REPLACE "\n" ";" lines "${dump}")
+set(member)
+set(own)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^(.+):[ \t]+file format ")
+    set(member "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^ [0-9a-f]+ ")
+    string(LENGTH "${CMAKE_MATCH_0}" start)
+    string(SUBSTRING "${line}" ${start} 35 hex)
+    string(REPLACE " " "" hex "${hex}")
+    string(APPEND own_${member} "${hex}")
+    list(APPEND own ${member})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES own)
+foreach(member IN LISTS own)
+  # "export:" in either case, after "-" or "/", at a byte boundary.
+  string(TOLOWER "${own_${member}}" hex)
+  if(hex MATCHES "^(..)*(2d|2f)(65|45)(78|58)(70|50)(6f|4f)(72|52)(74|54)3a")
+    message(FATAL_ERROR "${member} in ${ARCHIVE} has a linker directive that exports (a "
+      "__declspec(dllexport) in a static build?): a static archive exports nothing.")
+  endif()
+  if(NOT hex MATCHES "^(00|20)*$")
+    message(FATAL_ERROR "${member} in ${ARCHIVE} has linker directives of its own, which "
+      "this step would lose (hex ${hex}).")
+  endif()
+endforeach()
 execute_process(COMMAND "${NM}" --defined-only --extern-only --format=posix "${ARCHIVE}"
   OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
 # nm's POSIX format: "name type value size", a line each, and a line
@@ -51,4 +80,5 @@ endif()
 list(JOIN names "," names)
 file(WRITE "${DIRECTIVE}" " -exclude-symbols:${names}")
 execute_process(COMMAND "${OBJCOPY}" --enable-deterministic-archives
-  --add-section ".drectve=${DIRECTIVE}" "${ARCHIVE}" COMMAND_ERROR_IS_FATAL ANY)
+  --remove-section .drectve --add-section ".drectve=${DIRECTIVE}" "${ARCHIVE}"
+  COMMAND_ERROR_IS_FATAL ANY)

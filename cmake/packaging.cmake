@@ -183,17 +183,15 @@ with the GCC runtime libraries (libgcc, libgcc_eh and libstdc++).]])
   # bin/ and its documents to share/doc/oddrun/, beside include/ and lib/.
   install(TARGETS oddrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT oddrun_program)
   install(FILES ${windows_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT oddrun_program)
-  if(BUILD_SHARED_LIBS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(BUILD_SHARED_LIBS)
     # Beside oddrun.dll the program needs the C++ runtime's DLLs, which
     # Windows looks for in the program's folder: those the two import that
-    # lie among the compiler's libraries are installed beside them in bin/
-    # (the system's DLLs, which Windows has, are not among them). This is
-    # mingw-w64's g++; another compiler's runtime is installed its own way.
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-search-dirs
-      OUTPUT_VARIABLE search_dirs COMMAND_ERROR_IS_FATAL ANY)
-    string(REGEX MATCH "\nlibraries: =([^\n]*)" search_dirs "\n${search_dirs}")
-    string(REPLACE ":" ";" runtime_dirs "${CMAKE_MATCH_1}")
-    list(FILTER runtime_dirs INCLUDE REGEX "^/")
+    # lie in the folders the compiler links from (CMake's implicit link
+    # folders, as the compiler's own link line names them: g++'s, or those
+    # a toolchain file gives clang) are installed beside them in bin/, the
+    # runtime's own imports among them (the system's DLLs, which Windows
+    # has, are not in those folders), whichever compiler built them.
+    set(runtime_dirs ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES})
     cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_BINDIR BASE_DIRECTORY "\${CMAKE_INSTALL_PREFIX}"
       OUTPUT_VARIABLE oddrun_bin_destination)
     install(CODE "
@@ -206,6 +204,14 @@ with the GCC runtime libraries (libgcc, libgcc_eh and libstdc++).]])
         RESOLVED_DEPENDENCIES_VAR oddrun_runtime_dlls
         UNRESOLVED_DEPENDENCIES_VAR oddrun_system_dlls
         PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\" \"^$<TARGET_FILE_NAME:oddrun_lib>$\")
+      # Every program imports the system's kernel32.dll: none read at all
+      # means the objdump's listing is not GNU objdump's, which CMake reads.
+      if(NOT oddrun_runtime_dlls AND NOT oddrun_system_dlls)
+        message(FATAL_ERROR \"No import of $<TARGET_FILE_NAME:oddrun> could be read with \"
+          \"${CMAKE_OBJDUMP}, so the C++ runtime's DLLs it needs cannot be installed: \"
+          \"configure with -DCMAKE_OBJDUMP=<the target's GNU objdump> \"
+          \"(x86_64-w64-mingw32-objdump).\")
+      endif()
       # A DLL of that name already in bin/ (another program's, or an
       # earlier install's) is kept as it is: the program uses it, and the
       # install does not list it, so that the removal leaves it.

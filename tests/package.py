@@ -1109,6 +1109,45 @@ def windows_beside_case(opts, tmp):
             f"other.exe still runs")
 
 
+def windows_clang_case(opts, tmp):
+    """Both forms built for Windows with clang, by the toolchain file
+    cmake/clang-mingw-w64-x86_64.cmake, and installed: the static archive's
+    directive names only oddrun's names (tests/directive.py), the shared
+    install carries the C++ runtime's DLLs its programs import, and each
+    installed oddrun.exe writes the transcript under Wine as a user runs
+    it."""
+    toolchain = os.path.join(opts.source, "cmake", "clang-mingw-w64-x86_64.cmake")
+    seen = []
+    for form in ("static", "shared"):
+        build, prefix = os.path.join(tmp, f"build-{form}"), os.path.join(tmp, f"prefix-{form}")
+        step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja", "--toolchain", toolchain,
+             "-DCMAKE_BUILD_TYPE=Release", "-DODDRUN_BENCH=OFF",
+             f"-DBUILD_SHARED_LIBS={'ON' if form == 'shared' else 'OFF'}")
+        step("cmake", "--build", build)
+        files = install(build, prefix)
+        said = ""
+        if form == "static":
+            archive = os.path.join(prefix, "lib", "liboddrun.a")
+            said = step(sys.executable, os.path.join(HERE, "directive.py"), "names",
+                        os.path.join(opts.source, API_NAMES), "x86_64-w64-mingw32-nm",
+                        "x86_64-w64-mingw32-objcopy", "x86_64-w64-mingw32-ar",
+                        archive).stdout.strip()
+        else:
+            beside = {os.path.basename(f).lower() for f in files if f.startswith("bin/")}
+            for program in ("bin/oddrun.exe", "bin/oddrun.dll"):
+                lacking = imported_dlls(os.path.join(prefix, program)) - SYSTEM_DLLS - beside
+                check(not lacking, f"clang's {program} imports {sorted(lacking)}, which bin/ "
+                                   "lacks")
+            said = f"bin/ holds {', '.join(sorted(beside))}"
+        e2e = capture(sys.executable, os.path.join(HERE, "e2e.py"), "--windows", "--case",
+                      "pipe", "--", *harness.as_a_user_runs(opts.emulator),
+                      os.path.join(prefix, "bin", "oddrun.exe"), env=harness.as_a_user(),
+                      cwd=tmp)
+        check(e2e.returncode == 0, f"clang's installed {form} oddrun.exe: {e2e.stdout}")
+        seen.append(f"{form}: {said}; {e2e.stdout.strip()}")
+    return "; ".join(seen)
+
+
 def windows_prefix_case(opts, tmp):
     """cmake --install of the Windows build into a prefix (a mingw sysroot,
     say): bin/oddrun.exe, the headers in include/, the library in lib/ and
@@ -1476,6 +1515,9 @@ CASES = {
     "releases": Case(check=releases_case, where="posix", label="docs", forms="static",
                      debian=True),
     "windows_prefix": Case(check=windows_prefix_case, where="windows", label="package"),
+    # Builds both forms with clang itself.
+    "windows_clang": Case(check=windows_clang_case, where="windows", label="package",
+                          forms="static"),
     "windows_beside": Case(check=windows_beside_case, where="windows", label="package",
                            forms="shared"),
     # Configures both forms itself.
