@@ -19,8 +19,14 @@
 # the step; an empty .drectve section, which clang writes in every object,
 # is replaced by the directive; other directives would be lost, and stop it
 # too.
-execute_process(COMMAND "${OBJDUMP}" -s -j .drectve "${ARCHIVE}" OUTPUT_VARIABLE dump
+# (GNU objdump refuses -j for a section that no member has.)
+execute_process(COMMAND "${OBJDUMP}" -h "${ARCHIVE}" OUTPUT_VARIABLE sections
   COMMAND_ERROR_IS_FATAL ANY)
+set(dump)
+if(sections MATCHES " \\.drectve ")
+  execute_process(COMMAND "${OBJDUMP}" -s -j .drectve "${ARCHIVE}" OUTPUT_VARIABLE dump
+    COMMAND_ERROR_IS_FATAL ANY)
+endif()
 string(REPLACE "\n" ";" lines "${dump}")
 set(member)
 set(own)
@@ -79,6 +85,8 @@ if(NOT names)
 endif()
 list(JOIN names "," names)
 file(WRITE "${DIRECTIVE}" " -exclude-symbols:${names}")
+# Two runs: GNU objcopy given both would remove the added section too.
 execute_process(COMMAND "${OBJCOPY}" --enable-deterministic-archives
-  --remove-section .drectve --add-section ".drectve=${DIRECTIVE}" "${ARCHIVE}"
-  COMMAND_ERROR_IS_FATAL ANY)
+  --remove-section .drectve "${ARCHIVE}" COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND "${OBJCOPY}" --enable-deterministic-archives
+  --add-section ".drectve=${DIRECTIVE}" "${ARCHIVE}" COMMAND_ERROR_IS_FATAL ANY)

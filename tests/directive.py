@@ -11,9 +11,9 @@ oddrun::'s), so that a caller's DLL offers none of them, and no other name
 (the standard library's that the archive defines too), which a caller's
 DLL that defines it keeps exporting.
 
-refuses: the step STEP, run on an archive whose member has a directive of
-its own (a __declspec(dllexport) compiled with CXX), stops with an error
-that says so, rather than add a second directive to it.
+refuses: the step STEP, run on an archive whose member has a directive
+that exports (a __declspec(dllexport) compiled with CXX), stops with an
+error that says so.
 """
 import os
 import re
@@ -66,9 +66,9 @@ def refuses(api_names, cxx, ar, nm, objcopy, objdump, step):
                                  f"-DNAMES={api_names}",
                                  f"-DDIRECTIVE={os.path.join(folder, 'directive')}", "-P", step)
     said = harness.said(result)
-    harness.check(result.returncode != 0 and "linker directives of its own" in said,
+    harness.check(result.returncode != 0 and "a linker directive that exports" in said,
                   f"the step exited {result.returncode} on a member that exports: {said[-1000:]}")
-    return f"ok refused: {said[said.index('A member'):][:120]}"
+    return f"ok refused: {said[said.index('exported.obj in'):][:160]}"
 
 
 def main():
