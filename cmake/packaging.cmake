@@ -144,8 +144,9 @@ runtime, and load the GCC runtime libraries (libgcc and libstdc++) and
 winpthreads from the DLLs beside them.]])
   else()
     set(ODDRUN_WINDOWS_FILES [[
-To check the download, compare its SHA-256 with the one in
-@ODDRUN_ZIP_NAME@.zip.sha256, published beside it:
+If this folder came as the download @ODDRUN_ZIP_NAME@.zip, check that
+download: compare its SHA-256 with the one in @ODDRUN_ZIP_NAME@.zip.sha256,
+published beside it:
 
     certutil -hashfile @ODDRUN_ZIP_NAME@.zip SHA256
 

@@ -13,7 +13,8 @@
 //
 // Linking these functions runs nothing before main and changes no setting of
 // the process. A call writes through std::cout, and works before main too,
-// from another file's static initialiser; it leaves errno as it found it.
+// from another file's static initialiser; it leaves errno (and on Windows
+// the thread's last-error value) as it found it.
 // Toward a terminal (a Windows console) each value shows before the pause
 // that follows it: a pause first pushes out C's stdout, then std::cout's
 // buffer if it is the standard library's own: with libstdc++, its buffer
@@ -22,7 +23,10 @@
 // sync_with_stdio keeps the buffer), the buffer std::cout held at the first
 // pause. A buffer of the caller's own put in std::cout (a file, a string,
 // libstdc++'s stdio_filebuf or stdio_sync_filebuf on a FILE* of the
-// caller's) keeps its buffering, and so do pipes and files.
+// caller's) keeps its buffering, and so do pipes and files. The buffer is
+// told by its type and its FILE*, not by who made it: one of the caller's
+// own of those libstdc++ types on the process's stdout itself is pushed
+// out as the library's own.
 //
 // A pause never ends before its deadline; on POSIX its last 1/5000 (at most
 // 200 us) is waited out awake, so that it ends on time. A pause may also tune
