@@ -1117,7 +1117,7 @@ def windows_clang_case(opts, tmp):
     installed oddrun.exe writes the transcript under Wine as a user runs
     it."""
     toolchain = os.path.join(opts.source, "cmake", "clang-mingw-w64-x86_64.cmake")
-    seen = []
+    seen, runs = [], {}
     for form in ("static", "shared"):
         build, prefix = os.path.join(tmp, f"build-{form}"), os.path.join(tmp, f"prefix-{form}")
         step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja", "--toolchain", toolchain,
@@ -1139,12 +1139,17 @@ def windows_clang_case(opts, tmp):
                 check(not lacking, f"clang's {program} imports {sorted(lacking)}, which bin/ "
                                    "lacks")
             said = f"bin/ holds {', '.join(sorted(beside))}"
-        e2e = capture(sys.executable, os.path.join(HERE, "e2e.py"), "--windows", "--case",
-                      "pipe", "--", *harness.as_a_user_runs(opts.emulator),
-                      os.path.join(prefix, "bin", "oddrun.exe"), env=harness.as_a_user(),
-                      cwd=tmp)
-        check(e2e.returncode == 0, f"clang's installed {form} oddrun.exe: {e2e.stdout}")
-        seen.append(f"{form}: {said}; {e2e.stdout.strip()}")
+        # Each form's 30-second run goes on while the next builds.
+        runs[form] = subprocess.Popen(
+            [sys.executable, os.path.join(HERE, "e2e.py"), "--windows", "--case", "pipe", "--",
+             *harness.as_a_user_runs(opts.emulator), os.path.join(prefix, "bin", "oddrun.exe")],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+            env=harness.as_a_user(), cwd=tmp)
+        seen.append(f"{form}: {said}")
+    for form, run in runs.items():
+        out, _ = run.communicate()
+        check(run.returncode == 0, f"clang's installed {form} oddrun.exe: {out}")
+        seen.append(f"{form}: {out.strip()}")
     return "; ".join(seen)
 
 
