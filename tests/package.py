@@ -205,13 +205,16 @@ def install_folders_pinned_case(opts, tmp):
          "library folder lib/"),
     ]
     seen = []
+    # One build folder, configured again for each row, as a user would: the
+    # folders of the row before are dropped from its cache first.
+    build = os.path.join(tmp, "build")
     for index, (name, settings, reason) in enumerate(rows):
         row = os.path.join(tmp, str(index))
-        build, prefix, elsewhere = (os.path.join(row, part)
-                                    for part in ("build", "prefix", "elsewhere"))
+        prefix, elsewhere = (os.path.join(row, part) for part in ("prefix", "elsewhere"))
         step("cmake", "-S", opts.source, "-B", build, "-G", "Ninja", "-DBUILD_SHARED_LIBS=ON",
              "-DCMAKE_BUILD_TYPE=Release", f"-DCMAKE_CXX_COMPILER={opts.compiler}",
-             "-DODDRUN_BENCH=OFF", f"-DCMAKE_INSTALL_PREFIX={prefix}",
+             "-DODDRUN_BENCH=OFF", "-UCMAKE_INSTALL_LIBDIR", "-UCMAKE_INSTALL_INCLUDEDIR",
+             "-UCMAKE_INSTALL_BINDIR", f"-DCMAKE_INSTALL_PREFIX={prefix}",
              *(setting.format(tmp=row) for setting in settings))
         step("cmake", "--build", build)
         result = capture("cmake", "--install", build, "--prefix", elsewhere)
@@ -219,7 +222,7 @@ def install_folders_pinned_case(opts, tmp):
                                        f"was configured for the prefix {prefix}, and "
                                        + reason.format(tmp=row), f"{name}: cmake --install")
         check("Nothing was installed. Install it there" in said, f"{name}: {said[-1000:]}")
-        written = [f for f in installed_files(row) if not f.startswith("build/")]
+        written = installed_files(row) if os.path.isdir(row) else []
         check(not written, f"{name}: the refused install wrote {written}")
         step("cmake", "--install", build)
         check(installed_files(row) != [], f"{name}: the install into {prefix} wrote nothing")
