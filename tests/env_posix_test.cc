@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -226,13 +227,20 @@ std::int64_t monotonic_ns() {
   return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// The time the calling thread has spent on a processor, in nanoseconds:
-// load cannot raise it, since a thread waiting for the processor is not on
-// it.
-std::int64_t thread_cpu_ns() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+// How long the calling thread has been runnable, in nanoseconds: on a
+// processor, or waiting for one (Linux's schedstat of the thread), or -1
+// where the system does not say. A thread that sleeps is neither, so load
+// raises this only while the thread wants the processor: a spinning
+// thread's count grows with the time it spins, however little of it load
+// leaves it on the processor.
+std::int64_t runnable_ns() {
+  std::ifstream stat("/proc/thread-self/schedstat");
+  std::int64_t on_cpu = 0;
+  std::int64_t waiting = 0;
+  if (!(stat >> on_cpu >> waiting)) {
+    return -1;
+  }
+  return on_cpu + waiting;
 }
 
 // On the real clock a pause never ends before its deadline. Load that
@@ -253,18 +261,24 @@ TEST(SleepMs, EndsNoEarlierThanItsDeadlineToTheNanosecond) {
 // A pause of a second or more sleeps and is awake only for its end, at
 // most 200 us: a sleep that the kernel refused (a timespec whose
 // nanoseconds reach a second) would return at once, again and again, and
-// the thread would spend on the processor all the time but the last
-// second's. The thread's processor time, which load cannot raise, tells.
+// the thread would stay runnable all the time but the last second, 500 ms
+// of this pause. The thread's runnable time tells, which load cannot raise
+// while the thread sleeps (its processor time alone, load can keep low).
 TEST(SleepMs, PastASecondSleepsRatherThanSpins) {
   SKIP_WITHOUT_THREAD_COUNTS();
+  if (runnable_ns() < 0) {
+    GTEST_SKIP() << "needs /proc/thread-self/schedstat (Linux) for a "
+                    "thread's runnable time";
+  }
   const long before = voluntary_switches();
-  const std::int64_t cpu_before = thread_cpu_ns();
+  const std::int64_t runnable_before = runnable_ns();
   sleep_ms(1500);
-  const std::int64_t awake = thread_cpu_ns() - cpu_before;
+  const std::int64_t runnable = runnable_ns() - runnable_before;
   EXPECT_GE(voluntary_switches() - before, 1)
       << "a 1500 ms pause never blocked the thread";
-  EXPECT_LT(awake, 50000000)
-      << "a 1500 ms pause spent " << awake << " ns on the processor";
+  EXPECT_LT(runnable, 250000000)
+      << "a 1500 ms pause kept the thread runnable for " << runnable
+      << " ns (on the processor or waiting for it)";
 }
 
 // The count this file relies on sees sleeps. (Not one per pause: a thread
