@@ -10,10 +10,10 @@ the check fails. A SONAME the record does not describe (a new major
 version's) fails too, until the record is renewed for it (CONTRIBUTING.md,
 Releasing). Any other difference, added functions included, fails until
 the record is renewed, so that what a release adds is kept from then on.
-Each message gives the command that renews the record. An error of abidiff's own (a missing file, say) fails as an
-error of the check, not as a break. SUPPRESSIONS names what abidiff leaves
-out. The record is of one architecture's build
-(x86-64's); a library of another is not compared, and the check says so
+Each message gives the command that renews the record. An error of abidiff's own
+(a missing file, say) fails as an error of the check, not as a break.
+SUPPRESSIONS names what abidiff leaves out. The record is of one architecture's
+build (x86-64's); a library of another is not compared, and the check says so
 and skips (exit 77).
 """
 import re

@@ -10,8 +10,8 @@ passes; one with a function removed fails; one with a function added
 fails, giving the command that renews the record, which, run as given (on
 a copy of the record), leaves the library as it was and renews the record
 so that the check then passes; one with another SONAME, a function
-removed, fails the same way, with the same command; and a missing suppressions file fails
-as an error of abidiff's, not as a break.
+removed, fails the same way, with the same command; and a missing suppressions
+file fails as an error of abidiff's, not as a break.
 """
 import os
 import shutil

@@ -271,7 +271,8 @@ def refused_case(opts, tmp):
     without = dict(os.environ, PATH=tools + os.pathsep + os.environ["PATH"])
     ways = [
         (elsewhere, build, None, f"is not an ELF file of {arch}'s machine"),
-        ("-DCMAKE_INSTALL_LIBDIR=lib", build, None, "/usr/lib, which is not a folder inside /usr/lib/"),
+        ("-DCMAKE_INSTALL_LIBDIR=lib", build, None,
+         "/usr/lib, which is not a folder inside /usr/lib/"),
         (f"-DCMAKE_INSTALL_LIBDIR=/opt/lib/{native}", build, None,
          f"/opt/lib/{native}, which is not a folder inside /usr/lib/"),
         ("-DCMAKE_INSTALL_LIBDIR=lib/oddrun-os", build, None,
@@ -441,16 +442,11 @@ def foreign_case(arch, emulators):
 CASES = {
     "packages": Case(check=packages_case, where="posix", label="debian", forms="static",
                      setup=PACKAGES),
-    "architecture": Case(check=each_foreign_package(architecture_of), where="posix", label="debian",
-                         forms="static", needs=PACKAGES),
-    "files": Case(check=each_foreign_package(files_of), where="posix", label="debian",
-                  forms="static", needs=PACKAGES),
-    "control": Case(check=each_foreign_package(control_members_of), where="posix", label="debian",
-                    forms="static", needs=PACKAGES),
-    "machine": Case(check=each_foreign_package(machine_of), where="posix", label="debian",
-                    forms="static", needs=PACKAGES),
-    "depends": Case(check=each_foreign_package(depends_of), where="posix", label="debian",
-                    forms="static", needs=PACKAGES),
+    **{name: Case(check=each_foreign_package(check_one), where="posix", label="debian",
+                  forms="static", needs=PACKAGES)
+       for name, check_one in (("architecture", architecture_of), ("files", files_of),
+                               ("control", control_members_of), ("machine", machine_of),
+                               ("depends", depends_of))},
     "lintian": Case(check=lintian_case, where="posix", label="debian", forms="static",
                     needs=PACKAGES),
     "refused": Case(check=refused_case, where="posix", label="debian", forms="static",

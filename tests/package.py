@@ -230,6 +230,34 @@ def install_folders_pinned_case(opts, tmp):
     return "; ".join(seen) + f" ({said[said.index('oddrun cannot'):][:300]})"
 
 
+def readme_removal(opts, build, prefix, tmp):
+    """Runs the README's removal as it stands, for the install from `build`
+    into `prefix` (the README's build/default and ~/.local)."""
+    command = documents.command(opts.source, documents.README_COMMANDS["remove"])
+    harness.shell(command.replace("build/default", build).replace("~/.local", prefix), tmp,
+                  os.environ)
+
+
+def path_without(tmp, left_out):
+    """A folder of links to every program on PATH but those whose name
+    left_out(name) is true, for a PATH as a host without them has."""
+    tools = os.path.join(tmp, "bin")
+    os.makedirs(tools)
+    for folder in os.environ["PATH"].split(os.pathsep):
+        for name in os.listdir(folder) if os.path.isdir(folder) else []:
+            if not left_out(name) and not os.path.lexists(os.path.join(tools, name)):
+                os.symlink(os.path.join(folder, name), os.path.join(tools, name))
+    return tools
+
+
+def next_release_day(opts):
+    """The day the release cases date a next release: two days after the
+    newest entry of the changelog."""
+    newest = changelog_dates(opts.source)[0]
+    return time.strftime("%Y-%m-%d", time.gmtime(
+        time.mktime(time.strptime(newest, "%Y-%m-%d")) + 2 * 86400))
+
+
 def removal_case(opts, tmp):
     """The README's removal of an install, run as it stands for each build
     folder installed from: a static install, a shared one, and both in one
@@ -244,7 +272,6 @@ def removal_case(opts, tmp):
              f"-DCMAKE_CXX_COMPILER={opts.compiler}", "-DCMAKE_BUILD_TYPE=Release",
              f"-DBUILD_SHARED_LIBS={'ON' if form == 'shared' else 'OFF'}")
         step("cmake", "--build", builds[form])
-    command = documents.command(opts.source, documents.README_COMMANDS["remove"])
     others = ["bin/other", "include/other.h", "share/doc/other/README"]
     empty = "share/applications"  # another tool's folder, empty
 
@@ -265,8 +292,7 @@ def removal_case(opts, tmp):
             step("cmake", "--install", builds[form], "--prefix", prefix)
         check(len(installed_files(prefix)) > len(others), f"nothing installed into {prefix}")
         for form in removed:
-            harness.shell(command.replace("build/default", builds[form])
-                          .replace("~/.local", prefix), tmp, os.environ)
+            readme_removal(opts, builds[form], prefix, tmp)
         left = everything(prefix)
         check(not [path for path in left if "oddrun" in path],
               f"installed {' and '.join(installed)}, removed {' then '.join(removed)}: "
@@ -287,9 +313,8 @@ def removal_upgrade_case(opts, tmp):
     leaves nothing of oddrun's."""
     major, minor, patch = (int(part) for part in opts.version.split("."))
     newer = f"{major}.{minor}.{patch + 1}"
-    day = time.strftime("%Y-%m-%d", time.gmtime(time.mktime(time.strptime(
-        changelog_dates(opts.source)[0], "%Y-%m-%d")) + 2 * 86400))
-    sources = {opts.version: opts.source, newer: release_copy(opts, tmp, newer, day)}
+    sources = {opts.version: opts.source,
+               newer: release_copy(opts, tmp, newer, next_release_day(opts))}
     builds = {}
     for version, source in sources.items():
         builds[version] = os.path.join(tmp, f"build-{version}")
@@ -297,18 +322,13 @@ def removal_upgrade_case(opts, tmp):
              f"-DCMAKE_CXX_COMPILER={opts.compiler}", "-DCMAKE_BUILD_TYPE=Release",
              "-DBUILD_SHARED_LIBS=ON", "-DODDRUN_BENCH=OFF")
         step("cmake", "--build", builds[version])
-    command = documents.command(opts.source, documents.README_COMMANDS["remove"])
-
-    def remove(version, prefix):
-        harness.shell(command.replace("build/default", builds[version])
-                      .replace("~/.local", prefix), tmp, os.environ)
     seen = []
     for order in ([newer], [opts.version, newer]):
         prefix = os.path.join(tmp, "prefix-" + "-".join(order))
         for version in sources:
             step("cmake", "--install", builds[version], "--prefix", prefix)
         for version in order:
-            remove(version, prefix)
+            readme_removal(opts, builds[version], prefix, tmp)
         left = installed_files(prefix)
         wanted = ([f for f in left if f.endswith(f"/liboddrun.so.{opts.version}")]
                   if order == [newer] else [])
@@ -762,16 +782,30 @@ def zip_case(opts, tmp):
 def refused_without_shlibdeps(build, tmp):
     """cpack -G DEB in `build` with a PATH that lacks dpkg-shlibdeps, as
     refused_packing records it."""
-    tools = os.path.join(tmp, "bin")
-    os.makedirs(tools)
-    for folder in os.environ["PATH"].split(os.pathsep):
-        for name in os.listdir(folder) if os.path.isdir(folder) else []:
-            if name != "dpkg-shlibdeps" and not os.path.lexists(os.path.join(tools, name)):
-                os.symlink(os.path.join(folder, name), os.path.join(tools, name))
+    tools = path_without(tmp, lambda name: name == "dpkg-shlibdeps")
     out = os.path.join(tmp, "without-shlibdeps")
     result = capture("cpack", "-G", "DEB", "-B", out, cwd=build, env=dict(os.environ, PATH=tools))
     return {"status": result.returncode, "said": harness.said(result),
             "made": glob.glob(os.path.join(out, "*.deb"))}
+
+
+def callers_link(opts, project, prefix, tmp, name):
+    """Configures the caller's project against `prefix` at each build type
+    and with none; checks that a Debug caller links the Debug archive and
+    every other the optimised one; returns what each took."""
+    picked = []
+    for build_type in ("Debug", "Release", "RelWithDebInfo", "MinSizeRel", ""):
+        caller = os.path.join(tmp, f"caller-{name.replace(' ', '-')}-{build_type or 'none'}")
+        step("cmake", "-S", project, "-B", caller, "-G", "Ninja",
+             f"-DCMAKE_CXX_COMPILER={opts.compiler}", f"-DCMAKE_BUILD_TYPE={build_type}",
+             f"-DCMAKE_PREFIX_PATH={prefix}")
+        commands = step("ninja", "-C", caller, "-t", "commands", "app").stdout
+        took = sorted(set(re.findall(r"liboddrund?\.a", commands)))
+        wanted = ["liboddrund.a" if build_type == "Debug" else "liboddrun.a"]
+        check(took == wanted, f"with {name} installed, a caller built as "
+                              f"{build_type or 'no build type'} links {took}, not {wanted}")
+        picked.append(f"{build_type or 'none'}: {took[0]}")
+    return picked
 
 
 def configurations_case(opts, tmp):
@@ -822,18 +856,7 @@ def configurations_case(opts, tmp):
     # archive, and a Debug caller the Debug one.
     project = os.path.join(tmp, "caller")
     shutil.copytree(os.path.join(HERE, "caller"), project)
-    picked = []
-    for build_type in ("Debug", "Release", "RelWithDebInfo", "MinSizeRel", ""):
-        caller = os.path.join(tmp, f"caller-{build_type or 'none'}")
-        step("cmake", "-S", project, "-B", caller, "-G", "Ninja",
-             f"-DCMAKE_CXX_COMPILER={opts.compiler}", f"-DCMAKE_BUILD_TYPE={build_type}",
-             f"-DCMAKE_PREFIX_PATH={prefix}")
-        commands = step("ninja", "-C", caller, "-t", "commands", "app").stdout
-        took = sorted(set(re.findall(r"liboddrund?\.a", commands)))
-        wanted = ["liboddrund.a" if build_type == "Debug" else "liboddrun.a"]
-        check(took == wanted, f"a caller built as {build_type or 'no build type'} links {took}, "
-                              f"not {wanted}")
-        picked.append(f"{build_type or 'none'}: {took[0]}")
+    picked = callers_link(opts, project, prefix, tmp, "Debug and Release")
     # A shared multi-configuration build folder holds a tree laid out as an
     # install for each configuration, in which the program finds its library.
     shared = os.path.join(tmp, "shared")
@@ -863,13 +886,7 @@ def without_debian_case(opts, tmp):
     them), the native presets configure (dev, default, dev-shared, deb and
     debian), each that registers tests saying in its log that the Debian
     cases are left out, and none lists a case that runs Debian's tools."""
-    tools = os.path.join(tmp, "bin")
-    os.makedirs(tools)
-    for folder in os.environ["PATH"].split(os.pathsep):
-        for name in os.listdir(folder) if os.path.isdir(folder) else []:
-            if not DEBIAN_TOOLS.match(name) and not os.path.lexists(os.path.join(tools, name)):
-                os.symlink(os.path.join(folder, name), os.path.join(tools, name))
-    env = dict(os.environ, PATH=tools)
+    env = dict(os.environ, PATH=path_without(tmp, DEBIAN_TOOLS.match))
     seen = []
     for preset in ("dev", "default", "dev-shared", "deb", "debian"):
         build = os.path.join(tmp, preset)
@@ -910,18 +927,7 @@ def optimised_configurations_case(opts, tmp):
             step("cmake", "--build", build, "--config", config)
             step("cmake", "--install", build, "--config", config, "--prefix", prefix,
                  "--component", "oddrun_development")
-        picked = []
-        for build_type in ("Debug", "Release", "RelWithDebInfo", "MinSizeRel", ""):
-            caller = os.path.join(tmp, f"caller-{optimised}-{build_type or 'none'}")
-            step("cmake", "-S", project, "-B", caller, "-G", "Ninja",
-                 f"-DCMAKE_CXX_COMPILER={opts.compiler}", f"-DCMAKE_BUILD_TYPE={build_type}",
-                 f"-DCMAKE_PREFIX_PATH={prefix}")
-            commands = step("ninja", "-C", caller, "-t", "commands", "app").stdout
-            took = sorted(set(re.findall(r"liboddrund?\.a", commands)))
-            wanted = ["liboddrund.a" if build_type == "Debug" else "liboddrun.a"]
-            check(took == wanted, f"with Debug and {optimised} installed, a caller built as "
-                                  f"{build_type or 'no build type'} links {took}, not {wanted}")
-            picked.append(f"{build_type or 'none'} {took[0]}")
+        picked = callers_link(opts, project, prefix, tmp, f"Debug and {optimised}")
         seen.append(f"Debug and {optimised}: {', '.join(picked)}")
     return "; ".join(seen)
 
@@ -1100,9 +1106,7 @@ def windows_beside_case(opts, tmp):
     check(ran.returncode == 0 and ran.stdout.startswith(b"1\r\n"),
           f"oddrun.exe beside the other program's DLLs exited {ran.returncode}: "
           f"{ran.stdout[:40]!r}")
-    command = documents.command(opts.source, documents.README_COMMANDS["remove"])
-    harness.shell(command.replace("build/default", opts.build).replace("~/.local", prefix),
-                  tmp, os.environ)
+    readme_removal(opts, opts.build, prefix, tmp)
     check(installed_files(prefix) == before,
           f"after the removal the prefix holds {installed_files(prefix)}, not {before}")
     ran = capture(*runs, other, text=False, env=harness.as_a_user())
@@ -1417,9 +1421,7 @@ def releases_case(opts, tmp):
     major_release_steps: library.abi fails on its SONAME until the record
     is renewed, as the message says."""
     major, minor, patch = (int(part) for part in opts.version.split("."))
-    newest = changelog_dates(opts.source)[0]
-    day = time.strftime("%Y-%m-%d", time.gmtime(
-        time.mktime(time.strptime(newest, "%Y-%m-%d")) + 2 * 86400))
+    day = next_release_day(opts)
     results = []
     for version, adds in ((f"{major}.{minor}.{patch + 1}", False),
                           (f"{major}.{minor + 1}.0", True), (f"{major + 1}.0.0", False)):
