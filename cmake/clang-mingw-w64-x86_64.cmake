@@ -23,8 +23,13 @@ execute_process(COMMAND x86_64-w64-mingw32-g++-posix -print-libgcc-file-name
 cmake_path(GET oddrun_libgcc PARENT_PATH oddrun_gcc_dir)
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${oddrun_gcc_dir}/include/c++
   ${oddrun_gcc_dir}/include/c++/x86_64-w64-mingw32 ${oddrun_gcc_dir}/include/c++/backward)
-# That libstdc++ needs winpthreads, which the g++ links of itself and clang
-# with -pthread.
+# Where clang finds that libstdc++ for the link, and the winpthreads it
+# needs, which the g++ links of itself and clang with -pthread, in its own
+# place among the runtime's libraries. The link flags are the toolchain
+# file's to give (CMAKE_<TYPE>_LINKER_FLAGS_INIT): CMake 3.25 has no
+# CMAKE_CXX_STANDARD_LINK_DIRECTORIES (3.31 adds it), and -lpthread in
+# CMAKE_CXX_STANDARD_LIBRARIES comes before libstdc++ on the line, so a
+# static link misses pthread_once.
 foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_INIT "-L${oddrun_gcc_dir} -pthread")
 endforeach()

@@ -62,9 +62,8 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     if(NOT arch)
       set(wrong "and ${triplet} names no Debian architecture that dpkg-architecture knows")
     elseif(NOT arch_triplet STREQUAL triplet)
-      set(wrong "and ${triplet} is a GNU name of ${arch}, whose multiarch folder is "
+      string(CONCAT wrong "and ${triplet} is a GNU name of ${arch}, whose multiarch folder is "
         "${CPACK_PACKAGING_INSTALL_PREFIX}/lib/${arch_triplet}")
-      string(CONCAT wrong ${wrong})
     endif()
   endif()
   if(wrong)

@@ -7,10 +7,11 @@
 # offered) offers none of oddrun's, as an ELF shared library built with
 # -fvisibility=hidden does not. The standard library's names that the
 # archive's objects define too (inline functions, type information) are
-# left alone: a caller's DLL that defines them keeps its own exports. clang does
-# this of itself for hidden names on this target; g++ 12 does not, and ld
-# (2.40 and later) honours the directive in an object. The archive is
-# changed, not the objects it is made of, which the build keeps as built.
+# left alone: a caller's DLL that defines them keeps its own exports.
+# Neither g++ 12 nor clang 14 writes such a directive of its own (clang an
+# empty .drectve section), and ld (2.40 and later) honours it in an object.
+# The archive is changed, not the objects it is made of, which the build
+# keeps as built.
 #   cmake -DNM=... -DOBJCOPY=... -DOBJDUMP=... -DARCHIVE=liboddrun.a
 #         -DNAMES=doc/liboddrun.names -DDIRECTIVE=file -P exclude-symbols.cmake
 # The members' own directives, as objdump dumps them: per member, its

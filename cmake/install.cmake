@@ -84,11 +84,15 @@ if(PROJECT_IS_TOP_LEVEL)
       # at the install, with file(RPATH_CHANGE)), while the build folder's
       # copy keeps the path relative to itself. The edit needs the new path
       # to fit in the old, so the relative one is lengthened with "./"
-      # steps, which name the same folder. (CMake's own edit,
-      # BUILD_WITH_INSTALL_RPATH off, makes the room with an empty entry,
-      # which the loader reads as the working folder; its other way,
-      # relinking at the install, needs a build step that cmake --install
-      # does not run.)
+      # steps, which name the same folder. The edit is CMake's own
+      # (file(RPATH_CHANGE), the editor its install uses), called by hand
+      # because CMake's two ways cannot serve: with BUILD_WITH_INSTALL_RPATH
+      # off, CMake 3.25 pads the build folder's copy with empty entries,
+      # always at least one, and the loader reads an empty entry as the
+      # working folder (a program with the run path "/nonexistent:" loads
+      # a library from the folder it is started in); relinking at the
+      # install instead (CMAKE_NO_BUILTIN_CHRPATH) CMake refuses with
+      # Ninja.
       if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
         set(oddrun_absolute_rpath "${CMAKE_INSTALL_FULL_LIBDIR}")
         string(LENGTH "${oddrun_absolute_rpath}" wanted)
